@@ -1,0 +1,23 @@
+# Each source folder is one static library made of every .cpp in it, so that
+# adding a file needs no edit here. Files ending in Main.cpp are program
+# entries and are left to the executables.
+function(orvitel_module name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "Main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# One test binary per tested folder: fewer process starts under Wine.
+function(orvitel_test name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} orvitel_testsupport GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ORVITEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()

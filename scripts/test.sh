@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds every preset and runs its tests: natively for default, asan and tsan,
+# under Wine (private prefix, Xvfb, persistent warmed-up wineserver) for
+# windows. Every process started here is stopped again on every way out.
+#   scripts/test.sh            all presets
+#   scripts/test.sh windows    only the named presets
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(default asan tsan windows)
+jobs=$(nproc)
+ctest_timeout=300
+
+xvfb_pid=""
+wine_started=""
+cleanup() {
+  local rc=$?
+  if [ -n "$wine_started" ]; then
+    WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" >/dev/null 2>&1 || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+start_wine() {
+  export WINEPREFIX="$root/build/windows/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
+  export WINEARCH=win64
+  # Windows and the tray need an X display, present before the server starts.
+  local n
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if [ ! -d "$WINEPREFIX" ]; then
+    wine wineboot --init </dev/null >/dev/null 2>&1
+  fi
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -p
+  wine_started=1
+  # Warm-up: services Wine starts must not inherit ctest's pipes.
+  wine wineboot </dev/null >/dev/null 2>&1
+}
+
+for preset in "${presets[@]}"; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  if [ "$preset" = windows ]; then
+    start_wine
+  fi
+  ctest --test-dir "build/$preset" --timeout "$ctest_timeout" --output-on-failure -j "$jobs"
+done
