@@ -4,6 +4,8 @@
 # windows. Every process started here is stopped again on every way out.
 #   scripts/test.sh            all presets
 #   scripts/test.sh windows    only the named presets
+# ORVITEL_BUILD_ROOT (default "build") puts the build trees elsewhere, so that
+# several checkouts or people can build side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,6 +15,7 @@ bash scripts/setup.sh
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default asan tsan windows)
 jobs=$(nproc)
+build_root="$root/${ORVITEL_BUILD_ROOT:-build}"
 ctest_timeout=300
 
 xvfb_pid=""
@@ -33,19 +36,20 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 start_wine() {
-  export WINEPREFIX="$root/build/windows/wineprefix"
+  export WINEPREFIX="$build_root/windows/wineprefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
   export WINEARCH=win64
   # Windows and the tray need an X display, present before the server starts.
-  local n
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+  # Xvfb picks a free display and writes its number to us.
+  local fifo n
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
+  read -r n <"$fifo"
+  rm -f "$fifo"
   export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   if [ ! -d "$WINEPREFIX" ]; then
     wine wineboot --init </dev/null >/dev/null 2>&1
   fi
@@ -58,10 +62,11 @@ start_wine() {
 
 for preset in "${presets[@]}"; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  dir="$build_root/$preset"
+  cmake --preset "$preset" -B "$dir" >/dev/null
+  cmake --build "$dir" -j "$jobs"
   if [ "$preset" = windows ]; then
     start_wine
   fi
-  ctest --test-dir "build/$preset" --timeout "$ctest_timeout" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --timeout "$ctest_timeout" --output-on-failure -j "$jobs"
 done
