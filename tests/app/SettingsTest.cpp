@@ -1,0 +1,182 @@
+// The settings step: how each key is read, converted and defaulted, and what
+// a broken settings file does (nothing worse than defaults).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "FakePlatform.h"
+#include "TempDir.h"
+#include "app/Orvitel.h"
+#include "core/Cp1251.h"
+#include "core/Paths.h"
+
+namespace orvitel {
+namespace {
+
+using testing::FakePlatform;
+using testing::TempDir;
+
+// Runs the settings step with the given INI text (or no file at all) beside a
+// pretend executable in a fresh directory, which is also the current one.
+struct SettingsRun {
+  TempDir dir;
+  FakePlatform platform;
+  std::optional<TOrvitel> form;
+  std::filesystem::path previousDirectory = std::filesystem::current_path();
+
+  explicit SettingsRun(const std::optional<std::string>& ini, char decimalSeparator = '.') {
+    std::filesystem::current_path(dir.Path());
+    platform.ExePath = dir.File("orvitel.exe");
+    platform.CurrentDir = dir.Path();
+    platform.RegionalValue.DecimalSeparator = decimalSeparator;
+    if (ini) dir.Write("GpsSettings.ini", *ini);
+    form.emplace(platform);
+    form->ReadSettings();
+  }
+  ~SettingsRun() { std::filesystem::current_path(previousDirectory); }
+
+  std::string Log() const { return dir.Read("GpsLog.txt"); }
+};
+
+TEST(Settings, MissingFileGivesEveryDefaultAndAsksToQuit) {
+  SettingsRun run(std::nullopt);
+  const TOrvitel& f = *run.form;
+  EXPECT_EQ(f.FPortName, "\\\\.\\com");
+  EXPECT_EQ(f.FPortSpeed, 4800);
+  EXPECT_EQ(f.FMinSpeed, 2.0);
+  EXPECT_EQ(f.FDateFormat, "yyyy-mm-dd");
+  EXPECT_EQ(f.FTimeFormat, "hh:nn:ss");
+  for (int n = 1; n <= kTextSlots; ++n) EXPECT_EQ(f.FTexts[n], "") << n;
+  EXPECT_EQ(f.FLogLevel, 10);
+  EXPECT_EQ(f.FLogFile, "GpsLog.txt");
+  EXPECT_EQ(f.FGpsDataDir, "");
+  EXPECT_DOUBLE_EQ(f.FGpsTimeShift, 1.736111111111111e-05);
+  EXPECT_EQ(f.FVideoFileLength, 0.0);
+  EXPECT_TRUE(f.FSendSubtitleToKestrovan);
+  EXPECT_FALSE(f.FSyncTimeDate);
+  EXPECT_EQ(run.platform.QuitCodes, std::vector<int32_t>{1});
+  EXPECT_NE(run.Log().find("COM port is not set. exiting\r\n"), std::string::npos);
+}
+
+struct KeyRow {
+  const char* legend;
+  const char* ini;
+  char separator;
+  int32_t portSpeed;
+  double minSpeed;
+  int32_t logLevel;
+  bool send;
+  bool sync;
+  const char* errorLine;  // the level-1 conversion error expected, or nullptr
+};
+
+TEST(Settings, KeysAreConvertedOrFallBackToTheirDefaults) {
+  const KeyRow rows[] = {
+      {"plain values", "[GPS]\nPort=3\nSpeed=9600\nMinSpeed=3\n[General]\nLogLevel=7\n", '.', 9600,
+       3.0, 7, true, false, nullptr},
+      {"empty Speed is the default", "[GPS]\nPort=3\nSpeed=\n", '.', 4800, 2.0, 10, true, false,
+       nullptr},
+      {"Speed -2 is kept for the reader", "[GPS]\nPort=3\nSpeed=-2\n", '.', -2, 2.0, 10, true,
+       false, nullptr},
+      {"Speed not a number", "[GPS]\nPort=3\nSpeed=fast\n", '.', 4800, 2.0, 10, true, false,
+       nullptr},
+      {"Speed in hex", "[GPS]\nPort=3\nSpeed=$12C0\n", '.', 4800, 2.0, 10, true, false, nullptr},
+      {"LogLevel abc", "[GPS]\nPort=3\n[General]\nLogLevel=abc\n", '.', 4800, 2.0, 10, true, false,
+       nullptr},
+      {"LogLevel 0x5", "[GPS]\nPort=3\n[General]\nLogLevel=0x5\n", '.', 4800, 2.0, 5, true, false,
+       nullptr},
+      {"booleans as words keep their defaults",
+       "[GPS]\nPort=3\n[General]\nSyncTimeDate=True\nSendSubtitleToKestrovan=yes\n", '.', 4800, 2.0,
+       10, true, false, nullptr},
+      {"booleans as numbers",
+       "[GPS]\nPort=3\n[General]\nSyncTimeDate=-1\nSendSubtitleToKestrovan=0\n", '.', 4800, 2.0, 10,
+       false, true, nullptr},
+      {"MinSpeed 2.5 in a comma locale", "[GPS]\nPort=3\nMinSpeed=2.5\n", ',', 4800, 2.5, 10, true,
+       false, nullptr},
+      {"MinSpeed 1.2.3 in a comma locale", "[GPS]\nPort=3\nMinSpeed=1.2.3\n", ',', 4800, 0.0, 10,
+       true, false, "'1,2.3' is not a valid floating point value"},
+      {"MinSpeed 2,5 in a point locale", "[GPS]\nPort=3\nMinSpeed=2,5\n", '.', 4800, 0.0, 10, true,
+       false, "'2,5' is not a valid floating point value"},
+      {"MinSpeed with blanks and exponent", "[GPS]\nPort=3\nMinSpeed=  15E-1 \n", '.', 4800, 1.5,
+       10, true, false, nullptr},
+  };
+  for (const KeyRow& row : rows) {
+    SettingsRun run(std::string(row.ini), row.separator);
+    const TOrvitel& f = *run.form;
+    EXPECT_EQ(f.FPortSpeed, row.portSpeed) << row.legend;
+    EXPECT_DOUBLE_EQ(f.FMinSpeed, row.minSpeed) << row.legend;
+    EXPECT_EQ(f.FLogLevel, row.logLevel) << row.legend;
+    EXPECT_EQ(f.FSendSubtitleToKestrovan, row.send) << row.legend;
+    EXPECT_EQ(f.FSyncTimeDate, row.sync) << row.legend;
+    EXPECT_TRUE(run.platform.QuitCodes.empty()) << row.legend;
+    const std::string log = run.Log();
+    if (row.errorLine != nullptr)
+      EXPECT_NE(log.find(": " + Cp1251("Ошибка: ") + row.errorLine + "\r\n"), std::string::npos)
+          << row.legend;
+    else
+      EXPECT_EQ(log.find(Cp1251("Ошибка")), std::string::npos) << row.legend;
+  }
+}
+
+TEST(Settings, PortValueIsAppendedToTheDevicePrefix) {
+  SettingsRun run(std::string("[GPS]\nPort=COM3\n"));
+  EXPECT_EQ(run.form->FPortName, "\\\\.\\comCOM3");
+}
+
+TEST(Settings, TrackDirectoryGetsItsDelimiterAndIsCreated) {
+  TempDir target;
+  const std::string dir = target.File("Track") + kPathDelimiter + "Deeper";
+  SettingsRun run("[GPS]\nPort=3\n[General]\nGpsDataDir=" + dir + "\n");
+  EXPECT_EQ(run.form->FGpsDataDir, dir + kPathDelimiter);
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  EXPECT_NE(run.Log().find("GpsDataDir=" + dir + kPathDelimiter + "\r\n"), std::string::npos);
+}
+
+TEST(Settings, DurationsAreHeldInDaysAndLoggedAsRead) {
+  SettingsRun run(
+      std::string("[GPS]\nPort=3\n[General]\nGpsTimeShift=-250\nVideoFileLength=90061\n"));
+  EXPECT_DOUBLE_EQ(run.form->FGpsTimeShift, -250.0 / 86400000.0);
+  EXPECT_DOUBLE_EQ(run.form->FVideoFileLength, 90061.0 / 86400.0);
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("GpsTimeShift=-250" + Cp1251(" милисекунд") + "\r\n"), std::string::npos);
+  EXPECT_NE(log.find("VideoFileLength=90061" + Cp1251(" секунд") + "\r\n"), std::string::npos);
+}
+
+TEST(Settings, BrokenSettingsFilesGiveDefaultsWithoutCrashing) {
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
+  const std::string rows[] = {
+      garbage,
+      std::string("[GPS]\0\nPort=\0"
+                  "3\n",
+                  14),
+      "[GPS]\nPort=" + std::string(1 << 20, 'x'),
+      "[GPS]\r\nSpeed=1200",  // no final newline, and no Port
+  };
+  for (const std::string& ini : rows) {
+    SettingsRun run(ini);
+    EXPECT_EQ(run.form->FLogLevel, 10);
+    EXPECT_TRUE(run.form->FPortName.rfind("\\\\.\\com", 0) == 0);
+  }
+  SettingsRun longPort("[GPS]\nPort=" + std::string(1 << 20, 'x') + "\n");
+  EXPECT_EQ(longPort.form->FPortName.size(), std::string("\\\\.\\com").size() + 2047);
+}
+
+TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("GpsSettings.ini"));
+  FakePlatform platform;
+  platform.ExePath = dir.File("orvitel.exe");
+  TOrvitel form(platform);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  form.ReadSettings();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(form.FPortSpeed, 4800);
+  EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{1});
+}
+
+}  // namespace
+}  // namespace orvitel
