@@ -1,6 +1,31 @@
 #include "track/GpsDataType.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "core/Errors.h"
+#include "track/BinaryFile.h"
+
 namespace orvitel {
+namespace {
+
+// Everything after the version byte that every version has.
+constexpr size_t kSampleSize = kVersion1RecordSize - 1;
+constexpr size_t kExtrasSize = kVersion2RecordSize - kVersion1RecordSize;
+
+void PutDouble(std::string& out, double value) {
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  for (int i = 0; i < 8; ++i, bits >>= 8) out.push_back(static_cast<char>(bits & 0xFF));
+}
+
+double GetDouble(const uint8_t* bytes) {
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+  return std::bit_cast<double>(bits);
+}
+
+}  // namespace
 
 const std::string* TGpsDataType::FindCustomText(int32_t index) const {
   for (const TCustomText& entry : CustomTexts)
@@ -12,6 +37,73 @@ std::string* TGpsDataType::FindCustomText(int32_t index) {
   for (TCustomText& entry : CustomTexts)
     if (entry.Index == index) return &entry.Text;
   return nullptr;
+}
+
+std::string TGpsDataType::Serialize() const {
+  std::string out;
+  out.reserve(kVersion3RecordSize + CustomTexts.size() * 8);
+  out.push_back(static_cast<char>(kRecordVersion));
+  PutDouble(out, LocalTime);
+  PutDouble(out, GpsTime);
+  PutDouble(out, Speed);
+  PutDouble(out, Heading);
+  out.push_back(static_cast<char>(Status));
+  PutDouble(out, TzBias);
+  out.append(reinterpret_cast<const char*>(Extra1.data()), Extra1.size());
+  out.append(reinterpret_cast<const char*>(Extra2.data()), Extra2.size());
+  const size_t countAt = out.size();
+  out.push_back(0);
+  size_t count = 0;
+  for (const TCustomText& entry : CustomTexts) {
+    if (count == kMaxCustomTexts) break;
+    if (entry.Index < 0 || entry.Index > kMaxCustomTextIndex) continue;
+    const size_t length = std::min(entry.Text.size(), kMaxCustomTextLength);
+    out.push_back(static_cast<char>(entry.Index));
+    out.push_back(static_cast<char>(length));
+    out.append(entry.Text, 0, length);
+    ++count;
+  }
+  out[countAt] = static_cast<char>(count);
+  return out;
+}
+
+void TGpsDataType::SaveToFile(TBinaryFile& file) const {
+  const std::string bytes = Serialize();
+  file.Write(bytes.data(), bytes.size());
+}
+
+void TGpsDataType::LoadFromFile(TBinaryFile& file) {
+  uint8_t version = 0;
+  file.Read(&version, 1);
+  if (version < 1 || version > 3) throw Exception("Incorrect version");
+
+  uint8_t sample[kSampleSize];
+  file.Read(sample, sizeof sample);
+  LocalTime = GetDouble(sample);
+  GpsTime = GetDouble(sample + 8);
+  Speed = GetDouble(sample + 16);
+  Heading = GetDouble(sample + 24);
+  Status = sample[32];
+  TzBias = GetDouble(sample + 33);
+  if (version == 1) return;
+
+  uint8_t extras[kExtrasSize];
+  file.Read(extras, sizeof extras);
+  std::memcpy(Extra1.data(), extras, Extra1.size());
+  std::memcpy(Extra2.data(), extras + Extra1.size(), Extra2.size());
+  if (version == 2) return;
+
+  uint8_t count = 0;
+  file.Read(&count, 1);
+  for (int i = 0; i < count; ++i) {
+    uint8_t head[2];  // index, length
+    file.Read(head, sizeof head);
+    TCustomText entry;
+    entry.Index = head[0];
+    entry.Text.resize(head[1]);
+    file.Read(entry.Text.data(), entry.Text.size());
+    CustomTexts.push_back(std::move(entry));
+  }
 }
 
 }  // namespace orvitel

@@ -1,0 +1,55 @@
+#pragma once
+// A file opened for one operation: byte-granular reads and writes with the
+// errors the track files and the subtitle writer report. Other openers may
+// read and write the same file meanwhile (a second instance can load a day
+// file while the recording instance appends to it).
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace orvitel {
+
+class TBinaryFile {
+ public:
+  enum class Mode {
+    Read,       // an existing file, reading only
+    ReadWrite,  // an existing file, reading and writing, position at 0
+    Create,     // a new empty file (an existing one is emptied), writing
+  };
+
+  // Throws EInOutError when the file cannot be opened.
+  TBinaryFile(const std::string& path, Mode mode);
+  ~TBinaryFile();  // closes; never throws
+  TBinaryFile(const TBinaryFile&) = delete;
+  TBinaryFile& operator=(const TBinaryFile&) = delete;
+
+  // Delivers all the bytes or throws EInOutError ("Read beyond end of file"
+  // when the file ends first).
+  void Read(void* buffer, size_t size);
+  // Writes all the bytes or throws EInOutError.
+  void Write(const void* data, size_t size);
+
+  int64_t Position() const { return FPosition; }
+  int64_t Size();
+  void SeekToEnd();
+
+  // Throws EInOutError when buffered bytes cannot be written.
+  void Close();
+  // Closes the file and cuts it back to the given length, so that bytes of a
+  // failed write do not stay behind. False when the cut failed.
+  bool CloseAndTruncate(int64_t length) noexcept;
+
+  const std::string& Path() const { return FPath; }
+
+  // True when a file (not a directory) exists at the path, named as the
+  // constructor takes it.
+  static bool Exists(const std::string& path);
+
+ private:
+  std::FILE* FFile = nullptr;
+  std::string FPath;
+  int64_t FPosition = 0;
+};
+
+}  // namespace orvitel

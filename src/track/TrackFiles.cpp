@@ -1,0 +1,89 @@
+#include "track/TrackFiles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+#include "track/BinaryFile.h"
+
+namespace orvitel {
+namespace {
+
+// Files read besides the whole days of the video: the day before the start
+// day, the start day itself and the day after the video's last whole day.
+constexpr int64_t kExtraDays = 3;
+
+}  // namespace
+
+std::string GpsDataFileName(const std::string& dir, TDateTime date) {
+  if (dir.empty()) return std::string();
+  const CivilDateTime c = DecodeDayNumber(WholeDays(date));
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d.gpsdat", c.Year, c.Month, c.Day);
+  return dir + name;
+}
+
+void FillRecord(TGpsDataType& record, TDateTime now, int32_t status, TDateTime gpsTime,
+                double speed, long double course, int32_t bias) {
+  record.LocalTime = now;
+  record.Status = static_cast<uint8_t>(status & 0xFF);
+  record.GpsTime = gpsTime;
+  record.Speed = speed;
+  record.Heading = static_cast<double>(RoundHalfEven(course));
+  record.TzBias = static_cast<double>(static_cast<long double>(bias) / 24.0L / 60.0L);
+}
+
+void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime time) {
+  const std::string name = GpsDataFileName(dir, time);
+  if (name.empty()) return;
+  try {
+    const bool exists = TBinaryFile::Exists(name);
+    TBinaryFile file(name, exists ? TBinaryFile::Mode::ReadWrite : TBinaryFile::Mode::Create);
+    file.SeekToEnd();
+    const int64_t length = file.Position();
+    try {
+      record.SaveToFile(file);
+      file.Close();
+    } catch (...) {
+      file.CloseAndTruncate(length);
+    }
+  } catch (...) {
+    // A lost sample is not worth a report; the next append tries again.
+  }
+}
+
+void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
+                 std::string& report, const LogSink& log) {
+  report.clear();
+  records.clear();
+  const int64_t files = static_cast<int64_t>(std::trunc(settings.VideoFileLength)) + kExtraDays;
+  for (int64_t i = 0; i < files; ++i) {
+    const std::string name =
+        GpsDataFileName(settings.Dir, static_cast<TDateTime>(startDay - 1 + i));
+    if (!TBinaryFile::Exists(name)) {
+      report += Cp1251("Файл \"") + name + Cp1251("\" не найден\r\n");
+      continue;
+    }
+    TBinaryFile file(name, TBinaryFile::Mode::Read);
+    const int64_t size = file.Size();
+    int64_t count = 0;
+    try {
+      while (file.Position() < size) {
+        auto record = std::make_unique<TGpsDataType>();
+        record->LoadFromFile(file);
+        record->LocalTime -= settings.TimeShift;
+        records.push_back(std::move(record));
+        ++count;
+      }
+      report += Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
+                Cp1251(" записей\r\n");
+    } catch (const std::exception& error) {
+      if (log)
+        log(Cp1251("При чтении файла ") + name + Cp1251(" возникла ошибка: ") + error.what(), 1);
+    }
+  }
+}
+
+}  // namespace orvitel

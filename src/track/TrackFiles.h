@@ -1,0 +1,49 @@
+#pragma once
+// The daily track files: one file per day of the PC's local clock, named
+// <dir>yyyy-mm-dd.gpsdat, holding the records appended during that day.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "track/GpsDataType.h"
+
+namespace orvitel {
+
+// Receives a log message and its level.
+using LogSink = std::function<void(const std::string& message, int32_t level)>;
+
+using RecordList = std::vector<std::unique_ptr<TGpsDataType>>;
+
+// dir + "yyyy-mm-dd.gpsdat" for the date's whole-day part; empty when dir is.
+std::string GpsDataFileName(const std::string& dir, TDateTime date);
+
+// The live record's sample fields from one sampling tick. The course is
+// rounded with halves to even; the bias (minutes) becomes days. Extras and
+// custom texts are not touched.
+void FillRecord(TGpsDataType& record, TDateTime now, int32_t status, TDateTime gpsTime,
+                double speed, long double course, int32_t bias);
+
+// Appends the record to the day file of the time. Never throws and reports
+// nothing. A write that fails part-way cuts the file back to its old length,
+// so that no partial record is left for the loader to misread.
+void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime time);
+
+struct TrackLoadSettings {
+  std::string Dir;
+  double TimeShift = 0;        // days subtracted from every loaded LocalTime
+  double VideoFileLength = 0;  // days; decides how many days are read
+};
+
+// Reads the day files from the day before startDay to startDay + whole days
+// of the video length + 1, appending every record to the list (emptied
+// first) and a line per day to the report (emptied first). A record that
+// cannot be read ends its file with a level-1 log line and no report line.
+// A file that exists but cannot be opened ends the load with EInOutError.
+void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
+                 std::string& report, const LogSink& log);
+
+}  // namespace orvitel

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "TempDir.h"
+#include "core/Errors.h"
+#include "track/BinaryFile.h"
+#include "track/GpsDataType.h"
+
+namespace orvitel {
+namespace {
+
+using testing::TempDir;
+
+std::string Le64(double value) {
+  std::string out;
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  for (int i = 0; i < 8; ++i, bits >>= 8) out.push_back(static_cast<char>(bits & 0xFF));
+  return out;
+}
+
+// The sample part every version has, after the version byte.
+std::string SampleBytes(double local, double gps, double speed, double heading, uint8_t status,
+                        double bias) {
+  return Le64(local) + Le64(gps) + Le64(speed) + Le64(heading) + std::string(1, char(status)) +
+         Le64(bias);
+}
+
+const std::array<uint8_t, 10> kExtraA{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x88, 0xFF, 0x7F};
+const std::array<uint8_t, 10> kExtraB{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+TGpsDataType FullRecord() {
+  TGpsDataType r;
+  r.LocalTime = 45429.573;
+  r.GpsTime = 45429.4525;
+  r.Speed = 12.3;
+  r.Heading = 271;
+  r.Status = 4;
+  r.TzBias = -0.125;
+  r.Extra1 = kExtraA;
+  r.Extra2 = kExtraB;
+  r.CustomTexts = {{"second", 2}, {"", 7}, {"\xC0\xE1\xE2", 0}, {"dup", 2}};
+  return r;
+}
+
+std::string Save(const TempDir& dir, const TGpsDataType& record) {
+  {
+    TBinaryFile file(dir.File("r.bin"), TBinaryFile::Mode::Create);
+    record.SaveToFile(file);
+    file.Close();
+  }
+  return dir.Read("r.bin");
+}
+
+void ExpectSameRecord(const TGpsDataType& a, const TGpsDataType& b) {
+  EXPECT_EQ(std::bit_cast<uint64_t>(a.LocalTime), std::bit_cast<uint64_t>(b.LocalTime));
+  EXPECT_EQ(std::bit_cast<uint64_t>(a.GpsTime), std::bit_cast<uint64_t>(b.GpsTime));
+  EXPECT_EQ(std::bit_cast<uint64_t>(a.Speed), std::bit_cast<uint64_t>(b.Speed));
+  EXPECT_EQ(std::bit_cast<uint64_t>(a.Heading), std::bit_cast<uint64_t>(b.Heading));
+  EXPECT_EQ(a.Status, b.Status);
+  EXPECT_EQ(std::bit_cast<uint64_t>(a.TzBias), std::bit_cast<uint64_t>(b.TzBias));
+  EXPECT_EQ(a.Extra1, b.Extra1);
+  EXPECT_EQ(a.Extra2, b.Extra2);
+  ASSERT_EQ(a.CustomTexts.size(), b.CustomTexts.size());
+  for (size_t i = 0; i < a.CustomTexts.size(); ++i) {
+    EXPECT_EQ(a.CustomTexts[i].Index, b.CustomTexts[i].Index) << i;
+    EXPECT_EQ(a.CustomTexts[i].Text, b.CustomTexts[i].Text) << i;
+  }
+}
+
+TEST(GpsRecord, RoundTripKeepsEveryBitAndTheTextOrder) {
+  TempDir dir;
+  const TGpsDataType original = FullRecord();
+  Save(dir, original);
+  TBinaryFile file(dir.File("r.bin"), TBinaryFile::Mode::Read);
+  TGpsDataType loaded;
+  loaded.LoadFromFile(file);
+  ExpectSameRecord(original, loaded);
+  EXPECT_EQ(file.Position(), file.Size());
+}
+
+TEST(GpsRecord, RecordBytesAreTheDocumentedLayout) {
+  TempDir dir;
+  TGpsDataType r;
+  r.LocalTime = 45429.5;
+  r.GpsTime = 45429.375;
+  r.Speed = 2.5;
+  r.Heading = 90;
+  r.Status = 3;
+  r.TzBias = -0.125;
+  const std::string sample = SampleBytes(45429.5, 45429.375, 2.5, 90, 3, -0.125);
+  const std::string zeros(20, '\0');
+
+  const std::string empty = Save(dir, r);
+  EXPECT_EQ(empty.size(), kVersion3RecordSize);
+  EXPECT_EQ(empty, std::string("\x03") + sample + zeros + std::string(1, '\0'));
+
+  r.CustomTexts = {{"abc", 3}};
+  const std::string one = Save(dir, r);
+  EXPECT_EQ(one.size(), 68u);
+  EXPECT_EQ(one, std::string("\x03") + sample + zeros +
+                     std::string("\x01\x03\x03"
+                                 "abc",
+                                 6));
+}
+
+TEST(GpsRecord, OlderVersionsReadWithTheNextRecordRightAfter) {
+  TempDir dir;
+  const std::string v1 = std::string("\x01") + SampleBytes(45000.25, 45000.125, 5, 10, 4, 0.5);
+  const std::string v2 = std::string("\x02") + SampleBytes(45000.5, 45000.375, 6, 20, 3, -0.25) +
+                         std::string(reinterpret_cast<const char*>(kExtraA.data()), 10) +
+                         std::string(reinterpret_cast<const char*>(kExtraB.data()), 10);
+  ASSERT_EQ(v1.size(), kVersion1RecordSize);
+  ASSERT_EQ(v2.size(), kVersion2RecordSize);
+  const TGpsDataType third = FullRecord();
+  dir.Write("old.bin", v1 + v2 + third.Serialize());
+
+  TBinaryFile file(dir.File("old.bin"), TBinaryFile::Mode::Read);
+  TGpsDataType a, b, c;
+  a.LoadFromFile(file);
+  EXPECT_EQ(file.Position(), 42);
+  b.LoadFromFile(file);
+  EXPECT_EQ(file.Position(), 42 + 62);
+  c.LoadFromFile(file);
+  EXPECT_EQ(file.Position(), file.Size());
+
+  EXPECT_EQ(a.LocalTime, 45000.25);
+  EXPECT_EQ(a.GpsTime, 45000.125);
+  EXPECT_EQ(a.Speed, 5);
+  EXPECT_EQ(a.Heading, 10);
+  EXPECT_EQ(a.Status, 4);
+  EXPECT_EQ(a.TzBias, 0.5);
+  EXPECT_EQ(a.Extra1, (std::array<uint8_t, 10>{}));
+  EXPECT_EQ(a.Extra2, (std::array<uint8_t, 10>{}));
+  EXPECT_TRUE(a.CustomTexts.empty());
+
+  EXPECT_EQ(b.LocalTime, 45000.5);
+  EXPECT_EQ(b.Extra1, kExtraA);
+  EXPECT_EQ(b.Extra2, kExtraB);
+  EXPECT_TRUE(b.CustomTexts.empty());
+  ExpectSameRecord(third, c);
+}
+
+TEST(GpsRecord, OlderVersionsLeaveExtrasAndTextsOfTheTargetAlone) {
+  TempDir dir;
+  dir.Write("v1.bin", std::string("\x01") + SampleBytes(1, 2, 3, 4, 5, 6));
+  TGpsDataType r = FullRecord();
+  TBinaryFile file(dir.File("v1.bin"), TBinaryFile::Mode::Read);
+  r.LoadFromFile(file);
+  EXPECT_EQ(r.LocalTime, 1);
+  EXPECT_EQ(r.Extra1, kExtraA);
+  EXPECT_EQ(r.CustomTexts.size(), 4u);
+}
+
+TEST(GpsRecord, LoadAddsEntriesAfterThoseTheRecordHolds) {
+  TempDir dir;
+  TGpsDataType stored;
+  stored.CustomTexts = {{"x", 1}, {"y", 1}};
+  dir.Write("r.bin", stored.Serialize());
+  TGpsDataType r;
+  r.CustomTexts = {{"kept", 1}};
+  TBinaryFile file(dir.File("r.bin"), TBinaryFile::Mode::Read);
+  r.LoadFromFile(file);
+  ASSERT_EQ(r.CustomTexts.size(), 3u);
+  EXPECT_EQ(r.CustomTexts[0].Text, "kept");
+  EXPECT_EQ(r.CustomTexts[1].Text, "x");
+  EXPECT_EQ(r.CustomTexts[2].Text, "y");
+  EXPECT_EQ(*r.FindCustomText(1), "kept");
+}
+
+TEST(GpsRecord, BadVersionByteStopsRightAfterIt) {
+  TempDir dir;
+  for (int version : {0, 4, 5, 0x80, 0xFF}) {
+    dir.Write("bad.bin", std::string(1, char(version)) + std::string(62, '\x03'));
+    TBinaryFile file(dir.File("bad.bin"), TBinaryFile::Mode::Read);
+    TGpsDataType r;
+    try {
+      r.LoadFromFile(file);
+      ADD_FAILURE() << "version " << version << " was accepted";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Incorrect version") << version;
+    }
+    EXPECT_EQ(file.Position(), 1) << version;
+  }
+}
+
+TEST(GpsRecord, FileEndingInsideARecordIsAnEndOfFileError) {
+  TempDir dir;
+  const std::string whole = FullRecord().Serialize();
+  // Cut in the sample, in the extras, at the count, inside an entry's head
+  // and inside an entry's text.
+  for (size_t length : {size_t{1}, size_t{20}, size_t{50}, size_t{62}, size_t{64}, size_t{68}}) {
+    dir.Write("cut.bin", whole.substr(0, length));
+    TBinaryFile file(dir.File("cut.bin"), TBinaryFile::Mode::Read);
+    TGpsDataType r;
+    try {
+      r.LoadFromFile(file);
+      ADD_FAILURE() << "a record cut at " << length << " was read";
+    } catch (const EInOutError& e) {
+      EXPECT_STREQ(e.what(), "Read beyond end of file") << length;
+    }
+  }
+}
+
+TEST(GpsRecord, OverlongCustomTextsAreBroughtWithinTheFormat) {
+  TGpsDataType r;
+  r.CustomTexts.push_back({std::string(300, 'a') + "tail", 1});
+  r.CustomTexts.push_back({"out of range", 256});
+  r.CustomTexts.push_back({"negative", -1});
+  for (int i = 0; i < 300; ++i) r.CustomTexts.push_back({"n", i % 10});
+
+  TempDir dir;
+  dir.Write("r.bin", r.Serialize() + TGpsDataType().Serialize());
+  TBinaryFile file(dir.File("r.bin"), TBinaryFile::Mode::Read);
+  TGpsDataType loaded, next;
+  loaded.LoadFromFile(file);
+  next.LoadFromFile(file);  // the record after it is still in step
+  EXPECT_EQ(file.Position(), file.Size());
+
+  ASSERT_EQ(loaded.CustomTexts.size(), kMaxCustomTexts);
+  EXPECT_EQ(loaded.CustomTexts[0].Text, std::string(255, 'a'));
+  EXPECT_EQ(loaded.CustomTexts[0].Index, 1);
+  EXPECT_EQ(loaded.CustomTexts[1].Text, "n");
+  EXPECT_EQ(loaded.CustomTexts[1].Index, 0);
+  EXPECT_EQ(loaded.FindCustomText(256), nullptr);
+  // The live record itself is not changed by writing it.
+  EXPECT_EQ(r.CustomTexts.size(), 303u);
+}
+
+}  // namespace
+}  // namespace orvitel

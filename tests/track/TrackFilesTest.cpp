@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "core/Cp1251.h"
+#include "core/Paths.h"
+#include "track/BinaryFile.h"
+#include "track/TrackFiles.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace orvitel {
+namespace {
+
+using testing::TempDir;
+
+TDateTime Day(int year, int month, int day) {
+  TDateTime value = 0;
+  EXPECT_TRUE(TryEncodeDate(year, month, day, value));
+  return value;
+}
+
+TDateTime At(TDateTime day, int hour, int minute, int second, int ms = 0) {
+  return day + ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + ms) / 86400000.0;
+}
+
+std::string DirOf(const TempDir& dir) { return dir.Path() + kPathDelimiter; }
+
+TGpsDataType Sample(TDateTime local, double speed = 0) {
+  TGpsDataType r;
+  r.LocalTime = local;
+  r.Speed = speed;
+  return r;
+}
+
+struct LogLine {
+  std::string Message;
+  int32_t Level;
+};
+
+// Loads with a log that records what it is given.
+struct Loader {
+  explicit Loader(TrackLoadSettings settings) : Settings(std::move(settings)) {}
+  TrackLoadSettings Settings;
+  RecordList Records;
+  std::string Report;
+  std::vector<LogLine> Log;
+
+  void Load(int64_t startDay) {
+    LoadRecords(Settings, startDay, Records, Report, [this](const std::string& m, int32_t level) {
+      Log.push_back({m, level});
+    });
+  }
+};
+
+std::string NotFound(const std::string& name) {
+  return Cp1251("Файл \"") + name + Cp1251("\" не найден\r\n");
+}
+std::string ReadLine(const std::string& name, int count) {
+  return Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
+         Cp1251(" записей\r\n");
+}
+
+TEST(TrackFileName, DateOfTheDayInAFixedFormat) {
+  const TDateTime day = Day(2024, 5, 17);
+  EXPECT_EQ(GpsDataFileName("D:\\Track\\", At(day, 13, 45, 0)), "D:\\Track\\2024-05-17.gpsdat");
+  EXPECT_EQ(GpsDataFileName("/t/", At(day, 23, 59, 59, 900)), "/t/2024-05-17.gpsdat");
+  EXPECT_EQ(GpsDataFileName("/t/", Day(2024, 1, 2)), "/t/2024-01-02.gpsdat");
+  EXPECT_EQ(GpsDataFileName("/t/", Day(987, 1, 2)), "/t/0987-01-02.gpsdat");
+  // The directory is used as it stands.
+  EXPECT_EQ(GpsDataFileName("track", day), "track2024-05-17.gpsdat");
+  EXPECT_EQ(GpsDataFileName("", day), "");
+}
+
+TEST(FillRecord, TakesTheTickValuesAndLeavesTextsAndExtras) {
+  struct Row {
+    long double course;
+    double heading;
+  };
+  const Row rows[] = {{180.5L, 180}, {181.5L, 182},  {359.6L, 360}, {0.5L, 0},
+                      {0.4L, 0},     {271.49L, 271}, {1.5L, 2}};
+  for (const Row& row : rows) {
+    TGpsDataType r;
+    r.CustomTexts = {{"kept", 4}};
+    r.Extra1[0] = 7;
+    FillRecord(r, 45429.5, 0x104, 45429.375, 12.3, row.course, -180);
+    EXPECT_EQ(r.Heading, row.heading) << static_cast<double>(row.course);
+    EXPECT_EQ(r.LocalTime, 45429.5);
+    EXPECT_EQ(r.GpsTime, 45429.375);
+    EXPECT_EQ(r.Speed, 12.3);
+    EXPECT_EQ(r.Status, 4);  // the low 8 bits
+    EXPECT_EQ(r.TzBias, -0.125);
+    EXPECT_EQ(r.Extra1[0], 7);
+    ASSERT_EQ(r.CustomTexts.size(), 1u);
+  }
+  TGpsDataType r;
+  FillRecord(r, 0, 0, 0, 0, 0, 330);
+  EXPECT_DOUBLE_EQ(r.TzBias, 330.0 / 1440.0);
+}
+
+TEST(AppendRecord, CreatesTheDayFileAndAppendsInOrder) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  TGpsDataType first = Sample(At(day, 23, 59, 59, 900));
+  first.GpsTime = At(day + 1, 0, 0, 2);  // already the next UTC day: the PC's date counts
+  first.CustomTexts = {{"abc", 3}};
+  AppendRecord(DirOf(dir), first, first.LocalTime);
+  const std::string name = GpsDataFileName(DirOf(dir), day);
+  EXPECT_EQ(testing::ReadWholeFile(name), first.Serialize());
+
+  const TGpsDataType second = Sample(At(day, 23, 59, 59, 950), 5);
+  AppendRecord(DirOf(dir), second, second.LocalTime);
+  EXPECT_EQ(testing::ReadWholeFile(name), first.Serialize() + second.Serialize());
+  EXPECT_FALSE(std::filesystem::exists(GpsDataFileName(DirOf(dir), day + 1)));
+}
+
+TEST(AppendRecord, FailuresAreSilent) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  // No directory set: nothing is recorded.
+  EXPECT_NO_THROW(AppendRecord("", Sample(day), day));
+  // A directory that does not exist.
+  EXPECT_NO_THROW(AppendRecord(DirOf(dir) + "missing" + kPathDelimiter, Sample(day), day));
+  // A directory in the place of the day file.
+  std::filesystem::create_directory(GpsDataFileName(DirOf(dir), day));
+  EXPECT_NO_THROW(AppendRecord(DirOf(dir), Sample(day), day));
+  EXPECT_TRUE(std::filesystem::is_directory(GpsDataFileName(DirOf(dir), day)));
+}
+
+TEST(AppendRecord, FileStaysReadableWhileAnotherOpenerHoldsIt) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  AppendRecord(DirOf(dir), Sample(At(day, 10, 0, 0)), day);
+  const std::string name = GpsDataFileName(DirOf(dir), day);
+  TBinaryFile reader(name, TBinaryFile::Mode::Read);
+  TBinaryFile writer(name, TBinaryFile::Mode::ReadWrite);
+  AppendRecord(DirOf(dir), Sample(At(day, 10, 0, 1)), day);
+  Loader loader({DirOf(dir), 0, 0});
+  loader.Load(static_cast<int64_t>(day));
+  EXPECT_EQ(loader.Records.size(), 2u);
+}
+
+#ifndef _WIN32
+// Appends in a child process whose file size limit ends inside the record,
+// as a full disk would; returns the child's exit status.
+int AppendWithSizeLimit(const std::string& dir, const TGpsDataType& record, TDateTime time,
+                        off_t limit) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a failed write instead of a killed process
+    rlimit cap{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0) _exit(2);
+    AppendRecord(dir, record, time);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(AppendRecord, AWriteFailingInsideARecordLeavesNoPartOfIt) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  std::vector<TGpsDataType> written;
+  for (int i = 0; i < 3; ++i) {
+    TGpsDataType r = Sample(At(day, 8, 0, i), i);
+    r.CustomTexts = {{"text " + std::to_string(i), i}};
+    AppendRecord(DirOf(dir), r, day);
+    written.push_back(r);
+  }
+  const std::string name = GpsDataFileName(DirOf(dir), day);
+  const auto before = std::filesystem::file_size(name);
+
+  TGpsDataType big = Sample(At(day, 8, 0, 5));
+  big.CustomTexts = {{std::string(200, 'x'), 1}};
+  const int status = AppendWithSizeLimit(DirOf(dir), big, day, static_cast<off_t>(before + 30));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(std::filesystem::file_size(name), before);
+
+  // The next append works and every record loads in step.
+  const TGpsDataType after = Sample(At(day, 8, 0, 6), 9);
+  AppendRecord(DirOf(dir), after, day);
+  written.push_back(after);
+  Loader loader({DirOf(dir), 0, 0});
+  loader.Load(static_cast<int64_t>(day));
+  EXPECT_TRUE(loader.Log.empty());
+  ASSERT_EQ(loader.Records.size(), written.size());
+  for (size_t i = 0; i < written.size(); ++i)
+    EXPECT_EQ(loader.Records[i]->Serialize(), written[i].Serialize()) << i;
+}
+#endif
+
+TEST(LoadRecords, ReadsTheDayBeforeToTheDayAfterTheVideo) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  const auto name = [&](int offset) { return GpsDataFileName(DirOf(dir), day + offset); };
+  struct Row {
+    double videoSeconds;
+    int lastOffset;  // the last day read, relative to the start day
+  };
+  const Row rows[] = {{0, 1}, {86399, 1}, {86401, 2}, {3 * 86400, 4}, {-1, 1}};
+  for (const Row& row : rows) {
+    Loader loader({DirOf(dir), 0, row.videoSeconds / 24 / 3600});
+    loader.Load(static_cast<int64_t>(day));
+    std::string expected;
+    for (int offset = -1; offset <= row.lastOffset; ++offset) expected += NotFound(name(offset));
+    EXPECT_EQ(loader.Report, expected) << row.videoSeconds;
+    EXPECT_TRUE(loader.Records.empty());
+  }
+}
+
+TEST(LoadRecords, EmptyDirectorySettingFindsNothing) {
+  Loader loader({"", 0, 0});
+  loader.Load(45429);
+  EXPECT_EQ(loader.Report, NotFound("") + NotFound("") + NotFound(""));
+}
+
+TEST(LoadRecords, RecordsInDayOrderWithTheTimeShiftApplied) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  const double shift = 1500.0 / 24 / 3600 / 1000;
+  AppendRecord(DirOf(dir), Sample(At(day - 1, 22, 0, 0), 1), day - 1);
+  AppendRecord(DirOf(dir), Sample(At(day, 0, 0, 1), 2), day);
+  AppendRecord(DirOf(dir), Sample(At(day, 13, 0, 0), 3), day);
+  testing::WriteWholeFile(GpsDataFileName(DirOf(dir), day + 1), "");  // an empty file
+
+  Loader loader({DirOf(dir), shift, 0});
+  loader.Load(static_cast<int64_t>(day));
+  EXPECT_EQ(loader.Report, ReadLine(GpsDataFileName(DirOf(dir), day - 1), 1) +
+                               ReadLine(GpsDataFileName(DirOf(dir), day), 2) +
+                               ReadLine(GpsDataFileName(DirOf(dir), day + 1), 0));
+  ASSERT_EQ(loader.Records.size(), 3u);
+  EXPECT_EQ(loader.Records[0]->Speed, 1);
+  EXPECT_EQ(loader.Records[1]->Speed, 2);
+  EXPECT_EQ(loader.Records[2]->Speed, 3);
+  // 00:00:01.000 moved back by 1.5 s lies in the day before.
+  EXPECT_EQ(DateTimeToMilliseconds(loader.Records[1]->LocalTime),
+            DateTimeToMilliseconds(At(day - 1, 23, 59, 59, 500)));
+  EXPECT_TRUE(loader.Log.empty());
+}
+
+TEST(LoadRecords, AnUnreadableRecordEndsItsFileOnly) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  const std::string bad = GpsDataFileName(DirOf(dir), day);
+  const std::string cut = GpsDataFileName(DirOf(dir), day + 1);
+  const std::string r1 = Sample(At(day, 1, 0, 0), 1).Serialize();
+  const std::string r2 = Sample(At(day, 1, 0, 1), 2).Serialize();
+  const std::string r4 = Sample(At(day, 1, 0, 3), 4).Serialize();
+  testing::WriteWholeFile(bad, r1 + r2 + std::string("\x07") + r1.substr(1) + r4);
+  testing::WriteWholeFile(cut, r1 + r2.substr(0, 40));
+  AppendRecord(DirOf(dir), Sample(At(day - 1, 5, 0, 0), 7), day - 1);
+
+  Loader loader({DirOf(dir), 0, 0});
+  loader.Load(static_cast<int64_t>(day));
+  // The bad files make no report line; the good one before them does.
+  EXPECT_EQ(loader.Report, ReadLine(GpsDataFileName(DirOf(dir), day - 1), 1));
+  ASSERT_EQ(loader.Records.size(), 4u);
+  EXPECT_EQ(loader.Records[0]->Speed, 7);
+  EXPECT_EQ(loader.Records[1]->Speed, 1);
+  EXPECT_EQ(loader.Records[2]->Speed, 2);
+  EXPECT_EQ(loader.Records[3]->Speed, 1);
+  ASSERT_EQ(loader.Log.size(), 2u);
+  EXPECT_EQ(loader.Log[0].Message,
+            Cp1251("При чтении файла ") + bad + Cp1251(" возникла ошибка: Incorrect version"));
+  EXPECT_EQ(loader.Log[0].Level, 1);
+  EXPECT_EQ(loader.Log[1].Message, Cp1251("При чтении файла ") + cut +
+                                       Cp1251(" возникла ошибка: Read beyond end of file"));
+  EXPECT_EQ(loader.Log[1].Level, 1);
+}
+
+TEST(LoadRecords, ADirectoryNamedLikeADayFileIsNotAFile) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  std::filesystem::create_directory(GpsDataFileName(DirOf(dir), day));
+  Loader loader({DirOf(dir), 0, 0});
+  loader.Load(static_cast<int64_t>(day));
+  EXPECT_NE(loader.Report.find(NotFound(GpsDataFileName(DirOf(dir), day))), std::string::npos);
+  EXPECT_TRUE(loader.Log.empty());
+}
+
+TEST(LoadRecords, EmptiesTheListAndReportFirst) {
+  Loader loader({"", 0, 0});
+  loader.Records.push_back(std::make_unique<TGpsDataType>());
+  loader.Report = "old";
+  loader.Load(45429);
+  EXPECT_TRUE(loader.Records.empty());
+  EXPECT_EQ(loader.Report.substr(0, 3), NotFound("").substr(0, 3));
+}
+
+TEST(LoadRecords, RandomBytesNeverCrash) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  uint32_t seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(seed % 300, '\0');
+    for (char& c : bytes) {
+      seed = seed * 1664525u + 1013904223u;
+      c = static_cast<char>(seed >> 24);
+    }
+    if (round % 3 == 0 && !bytes.empty()) bytes[0] = static_cast<char>(1 + round % 3);
+    testing::WriteWholeFile(GpsDataFileName(DirOf(dir), day), bytes);
+    Loader loader({DirOf(dir), 0, 0});
+    EXPECT_NO_THROW(loader.Load(static_cast<int64_t>(day)));
+    EXPECT_LE(loader.Log.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace orvitel
