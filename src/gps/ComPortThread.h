@@ -1,7 +1,9 @@
 #pragma once
 // The serial reader: owns one port, reads it a byte at a time, frames NMEA
 // sentences, parses $GPRMC into the current fix and keeps the receiver status.
-// (Skeleton of the public surface; the receiver work fills in the rest.)
+//
+// Threads: the owner (main thread) constructs, calls Resume, reads FStatus,
+// calls GetData and destroys. Everything else runs on the reader thread.
 
 #include <atomic>
 #include <cstdint>
@@ -12,12 +14,25 @@
 
 #include "core/DateTime.h"
 #include "gps/GpsStatus.h"
+#include "gps/NmeaObserver.h"
 #include "platform/Platform.h"
 
 namespace orvitel {
 
+// One consistent copy of the current fix.
+struct RmcFix {
+  long double Speed = 0;   // km/h
+  long double Course = 0;  // degrees
+  TDateTime GpsTime = 0;   // UTC, whole seconds
+  bool Valid = false;
+  uint32_t LastFixTick = 0;
+
+  bool operator==(const RmcFix&) const = default;
+};
+
 class TComPortThread {
  public:
+  // Opens nothing: the port is opened by the first pass of the loop.
   TComPortThread(bool createSuspended, const std::string& portName, int32_t baudRate,
                  IPlatform& platform);
   // Requests termination, waits for the loop to end, then closes the port.
@@ -25,14 +40,64 @@ class TComPortThread {
   TComPortThread(const TComPortThread&) = delete;
   TComPortThread& operator=(const TComPortThread&) = delete;
 
+  // Kept for the owner's protocol; the object never frees itself either way.
   bool FreeOnTerminate = true;
+  // Starts the reader thread; does nothing once it has started.
   void Resume();
+  bool Terminated() const { return FTerminated.load(); }
+  void Terminate() { FTerminated.store(true); }
 
   // Copies the fix out under FLock; true when it is fresh.
   bool GetData(long double& speed, long double& course, TDateTime& gpsTime);
+  RmcFix Fix();
+
+  // Framing: cuts sentences off the front of the buffer and parses $GPRMC.
+  void ProcessBuffer(std::string& buffer);
+  // Parses one sentence into the current fix; never throws.
+  void ParseRMC(const std::string& sentence);
+
+  // The read loop, also usable one pass at a time from a test's own thread
+  // (with the thread never resumed): BeginExecute once, then ExecuteStep.
+  void Execute();
+  void BeginExecute();
+  void ExecuteStep();
+  const std::string& LoopBuffer() const { return FBuffer; }
+  bool PortOpen() const { return FHandle != nullptr; }
+
+  // Told about every sentence and every broken line; for diagnostics.
+  void SetObserver(INmeaObserver* observer) { FObserver = observer; }
 
   // Read by the main thread without the lock.
   std::atomic<int32_t> FStatus{gsStarting};
+
+ private:
+  RmcOutcome ParseSentence(const std::string& sentence);
+  void OpenPort();
+  void ClosePort();
+  void SetBadData(BadLine cause);
+
+  IPlatform& FPlatform;
+
+  // The current fix: written by the reader thread, read by GetData, both
+  // under FLock.
+  long double FSpeed = 0;
+  long double FCourse = 0;
+  TDateTime FGpsTime = 0;
+  bool FValid = false;
+  uint32_t FLastFixTick = 0;
+  std::mutex FLock;
+
+  // Reader thread only (the constructor and destructor run while it is not).
+  std::string FPortName;
+  int32_t FBaudRate = 0;
+  bool FOpenAttempted = false;  // with FHandle: never opened / failed / open
+  std::unique_ptr<ISerialPort> FHandle;
+  std::string FBuffer;
+  long double FLastDataTime = 0;
+  INmeaObserver* FObserver = nullptr;
+
+  std::atomic<bool> FTerminated{false};
+  std::thread FThread;
 };
 
 }  // namespace orvitel

@@ -1,0 +1,133 @@
+// $GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,A*6C
+//
+// Takes the UTC time and date, the status letter, the speed (knots) and the
+// course from a recommended-minimum sentence. Nothing is written unless the
+// checksum and the date's length are right; a date or time that does not
+// convert ends the parse where it fails, leaving what was already stored.
+
+#include <string_view>
+
+#include "core/Numbers.h"
+#include "gps/ComPortThread.h"
+#include "gps/RmcFields.h"
+
+namespace orvitel {
+namespace {
+
+constexpr std::size_t kMinSentence = 11;
+constexpr long double kKmhPerKnot = 1.852L;
+// A fix stays fresh this long after the end of its parse.
+constexpr uint32_t kFreshMs = 2000;
+
+enum RmcField {
+  kTimeField = 1,
+  kStatusField = 2,
+  kSpeedField = 7,
+  kCourseField = 8,
+  kDateField = 9
+};
+constexpr std::size_t kDateLength = 6;
+
+// Characters [first, first + count) of text (0-based), clipped to its end.
+std::string Group(const std::string& text, std::size_t first, std::size_t count) {
+  if (first >= text.size()) return {};
+  return text.substr(first, count);
+}
+
+// A two-character group as the run-time library reads an integer; negative
+// values count as failures.
+bool ReadGroup(const std::string& text, std::size_t first, int& value) {
+  int32_t v = 0;
+  if (!TryStrToInt(Group(text, first, 2), v) || v < 0) return false;
+  value = v;
+  return true;
+}
+
+bool ConvertDate(const std::string& date, TDateTime& result) {
+  int day, month, year;
+  if (!ReadGroup(date, 0, day) || !ReadGroup(date, 2, month) || !ReadGroup(date, 4, year))
+    return false;
+  return TryEncodeDate(year + 2000, month, day, result);
+}
+
+bool ConvertTime(const std::string& time, TDateTime& result) {
+  int second, minute, hour;
+  if (!ReadGroup(time, 4, second) || !ReadGroup(time, 2, minute) || !ReadGroup(time, 0, hour))
+    return false;
+  return TryEncodeTime(hour, minute, second, 0, result);
+}
+
+long double NumberOrZero(const std::string& text) {
+  long double value = 0;
+  if (!TryStrToFloat(text, value, '.')) return 0;
+  return value;
+}
+
+bool ChecksumMatches(const std::string& s) {
+  const std::size_t n = s.size();
+  if (s[n - 3] != '*') return false;
+  const uint8_t high = HexDigit(s[n - 2]);
+  const uint8_t low = HexDigit(s[n - 1]);
+  if (high > 15 || low > 15) return false;
+  uint8_t sum = 0;
+  for (std::size_t i = 1; i < n - 3; ++i) sum ^= static_cast<uint8_t>(s[i]);
+  return sum == high * 16 + low;
+}
+
+}  // namespace
+
+void TComPortThread::ParseRMC(const std::string& sentence) {
+  RmcOutcome outcome;
+  try {
+    outcome = ParseSentence(sentence);
+  } catch (...) {
+    // Only memory exhaustion can get here; the sentence is lost, not the loop.
+    outcome = RmcOutcome::BadDateTime;
+  }
+  if (FObserver) FObserver->SentenceParsed(sentence, outcome);
+}
+
+RmcOutcome TComPortThread::ParseSentence(const std::string& s) {
+  if (s.size() < kMinSentence) return RmcOutcome::TooShort;
+  if (!ChecksumMatches(s)) return RmcOutcome::BadChecksum;
+  const bool valid = GetField(s, kStatusField) == "A";
+  const std::string time = GetField(s, kTimeField);
+  const std::string date = GetField(s, kDateField);
+  const std::string speed = GetField(s, kSpeedField);
+  const std::string course = GetField(s, kCourseField);
+  if (date.size() != kDateLength) return RmcOutcome::ShortDate;
+
+  std::lock_guard<std::mutex> guard(FLock);
+  FValid = valid;
+  TDateTime day = 0;
+  if (!ConvertDate(date, day)) return RmcOutcome::BadDateTime;
+  FGpsTime = day;
+  TDateTime timeOfDay = 0;
+  if (!ConvertTime(time, timeOfDay)) return RmcOutcome::BadDateTime;
+  FGpsTime = FGpsTime + timeOfDay;
+  FSpeed = NumberOrZero(speed) * kKmhPerKnot;
+  FCourse = NumberOrZero(course);
+  FLastFixTick = FPlatform.GetTickCount();
+  FStatus.store(valid ? gsFixOk : gsNoFix);
+  return RmcOutcome::Complete;
+}
+
+bool TComPortThread::GetData(long double& speed, long double& course, TDateTime& gpsTime) {
+  std::lock_guard<std::mutex> guard(FLock);
+  speed = FSpeed;
+  course = FCourse;
+  gpsTime = FGpsTime;
+  try {
+    const uint32_t age = FPlatform.GetTickCount() - FLastFixTick;  // wraps with the tick count
+    return FValid && age < kFreshMs;
+  } catch (...) {
+    return false;
+  }
+}
+
+RmcFix TComPortThread::Fix() {
+  std::lock_guard<std::mutex> guard(FLock);
+  return {FSpeed, FCourse, FGpsTime, FValid, FLastFixTick};
+}
+
+}  // namespace orvitel

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "ReaderFixture.h"
+#include "gps/RmcFields.h"
+
+namespace orvitel {
+
+std::ostream& operator<<(std::ostream& out, const RmcFix& fix) {
+  return out << "{speed " << static_cast<double>(fix.Speed) << ", course "
+             << static_cast<double>(fix.Course) << ", time " << fix.GpsTime << ", valid "
+             << fix.Valid << ", tick " << fix.LastFixTick << "}";
+}
+
+namespace testing {
+namespace {
+
+constexpr uint32_t kParseTick = 5000;
+
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  TDateTime date = 0, time = 0;
+  EXPECT_TRUE(TryEncodeDate(year, month, day, date));
+  EXPECT_TRUE(TryEncodeTime(hour, minute, second, 0, time));
+  return date + time;
+}
+
+RmcFix MakeFix(long double knots, long double course, TDateTime time, bool valid, uint32_t tick) {
+  return {knots * 1.852L, course, time, valid, tick};
+}
+
+const RmcFix kZeroFix{};
+
+TEST(RmcFields, GetFieldTakesTextBetweenCommas) {
+  struct Case {
+    const char* Text;
+    int N;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"$GPRMC,1,A,,x", 0, "$GPRMC"}, {"$GPRMC,1,A,,x", 1, "1"},
+      {"$GPRMC,1,A,,x", 3, ""},       {"$GPRMC,1,A,,x", 4, ""},  // last field: no comma after it
+      {"$GPRMC,1,A,,x", 9, ""},       {"", 0, ""},
+      {"no commas", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetField(c.Text, c.N), c.Expected) << c.Text << " field " << c.N;
+  }
+}
+
+TEST(RmcFields, HexDigitAcceptsOnlyDigitsAndUpperCase) {
+  EXPECT_EQ(HexDigit('0'), 0);
+  EXPECT_EQ(HexDigit('9'), 9);
+  EXPECT_EQ(HexDigit('A'), 10);
+  EXPECT_EQ(HexDigit('F'), 15);
+  for (char c : {'a', 'f', 'G', '*', ' ', '\0', '\xff'}) EXPECT_EQ(HexDigit(c), 255) << int(c);
+}
+
+struct ParseCase {
+  const char* Legend;
+  std::string Sentence;
+  RmcFix Fix;
+  int32_t Status;
+};
+
+// Each sentence is parsed into a reader with a zero fix, status 2, tick 5000.
+TEST(RmcParser, AcceptedAndRejectedSentences) {
+  const ParseCase cases[] = {
+      {"68-character example", kGoodRmc,
+       MakeFix(10, 270, At(2025, 3, 15, 9, 30, 15), true, kParseTick), gsFixOk},
+      {"lower-case checksum letter",
+       "$GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,A*6c", kZeroFix, gsNoData},
+      {"one character changed, checksum kept",
+       "$GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,271.0,150325,,,A*6C", kZeroFix, gsNoData},
+      {"checksum of three characters",
+       "$GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,A*06C", kZeroFix, gsNoData},
+      {"no checksum", "$GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,A", kZeroFix,
+       gsNoData},
+      {"shorter than 11 characters", "$GPRMC,*47", kZeroFix, gsNoData},
+      {"status V with date and time: stored, not valid",
+       "$GPRMC,093015.50,V,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,N*74",
+       MakeFix(10, 270, At(2025, 3, 15, 9, 30, 15), false, kParseTick), gsNoFix},
+      {"status V and empty date: nothing changes", "$GPRMC,093015.50,V,,,,,,,,,,N*76", kZeroFix,
+       gsNoData},
+      {"lower-case status letter is not valid", "$GPRMC,120000,a,,,,,1.5,2.5,010125,,,A*6C",
+       MakeFix(1.5, 2.5, At(2025, 1, 1, 12), false, kParseTick), gsNoFix},
+      {"fraction .999 is truncated",
+       "$GPRMC,123519.999,A,5540.1234,N,03736.5678,E,0.5,90.25,010124,,,A*6A",
+       MakeFix(0.5, 90.25, At(2024, 1, 1, 12, 35, 19), true, kParseTick), gsFixOk},
+      {"empty speed and course read as 0",
+       "$GPRMC,120000,A,5540.1234,N,03736.5678,E,,,290224,,,A*71",
+       MakeFix(0, 0, At(2024, 2, 29, 12), true, kParseTick), gsFixOk},
+      {"unreadable speed is 0, exponent course accepted", "$GPRMC,120000,A,,,,,abc,1e1,010125,,*27",
+       MakeFix(0, 10, At(2025, 1, 1, 12), true, kParseTick), gsFixOk},
+      {"hour 25: date at midnight and valid, nothing else",
+       "$GPRMC,253519,A,5540.1234,N,03736.5678,E,0.5,90.25,020124,,,A*7A",
+       {0, 0, At(2024, 1, 2), true, 0},
+       gsNoData},
+      {"leap second 60 fails like any bad time",
+       "$GPRMC,235960,A,5540.1234,N,03736.5678,E,0.5,90.25,311216,,,A*7B",
+       {0, 0, At(2016, 12, 31), true, 0},
+       gsNoData},
+      {"29 February of a non-leap year: only the validity is written",
+       "$GPRMC,120000,A,5540.1234,N,03736.5678,E,1.5,2.5,290225,,,A*73",
+       {0, 0, 0, true, 0},
+       gsNoData},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Legend);
+    SuspendedReader r;
+    r.Platform.Tick = kParseTick;
+    r.Reader.FStatus = gsNoData;
+    r.Reader.ParseRMC(c.Sentence);
+    EXPECT_EQ(r.Reader.Fix(), c.Fix);
+    EXPECT_EQ(r.Reader.FStatus.load(), c.Status);
+  }
+}
+
+// A parse that fails part-way keeps the older values next to the new ones.
+TEST(RmcParser, FailedTimeLeavesEarlierFixBesideTheNewDate) {
+  SuspendedReader r;
+  r.Platform.Tick = 1000;
+  r.Reader.ParseRMC("$GPRMC,093015.50,V,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,N*74");
+  r.Platform.Tick = 1500;
+  r.Reader.ParseRMC("$GPRMC,253519,A,5540.1234,N,03736.5678,E,0.5,90.25,020124,,,A*7A");
+  EXPECT_EQ(r.Reader.Fix(), MakeFix(10, 270, At(2024, 1, 2), true, 1000));
+  EXPECT_EQ(r.Reader.FStatus.load(), gsNoFix);
+}
+
+TEST(RmcParser, GetDataCopiesTheFixAndJudgesFreshness) {
+  struct Case {
+    const char* Legend;
+    uint32_t ParseTick;
+    uint32_t CallTick;
+    bool Fresh;
+  };
+  const Case cases[] = {
+      {"at once", 5000, 5000, true},
+      {"1999 ms later", 5000, 6999, true},
+      {"2000 ms later", 5000, 7000, false},
+      {"across the tick-count wrap, 796 ms", 0xFFFFFFFFu - 295, 500, true},
+      {"across the wrap, 2000 ms", 0xFFFFFFFFu - 999, 1000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Legend);
+    SuspendedReader r;
+    r.Platform.Tick = c.ParseTick;
+    r.Reader.ParseRMC(kGoodRmc);
+    r.Platform.Tick = c.CallTick;
+    long double speed = -1, course = -1;
+    TDateTime time = -1;
+    EXPECT_EQ(r.Reader.GetData(speed, course, time), c.Fresh);
+    EXPECT_EQ(speed, 10 * 1.852L);
+    EXPECT_EQ(course, 270);
+    EXPECT_EQ(time, At(2025, 3, 15, 9, 30, 15));
+  }
+}
+
+TEST(RmcParser, GetDataIsNeverFreshForANoFixSentenceOrBeforeAnyParse) {
+  SuspendedReader r;
+  long double speed = -1, course = -1;
+  TDateTime time = -1;
+  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
+  EXPECT_EQ(speed, 0);
+  EXPECT_EQ(time, 0);
+  r.Reader.ParseRMC("$GPRMC,093015.50,V,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,N*74");
+  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
+  EXPECT_EQ(course, 270);
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace orvitel
