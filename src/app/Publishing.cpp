@@ -1,0 +1,63 @@
+#include <limits>
+#include <string>
+
+#include "app/Orvitel.h"
+#include "clock/ClockOffset.h"
+#include "subtitles/PublishingRules.h"
+
+namespace orvitel {
+namespace {
+
+constexpr int32_t kTrayImageNoFix = 0;
+constexpr int32_t kTrayImageFixOk = 1;
+constexpr char kTrayTipFixOk[] = "Gps works ok";
+
+}  // namespace
+
+// One sample of the fix per tick: the live record, the clock offset, the tray
+// icon, about one track record a second, and the texts for Kestrovan. Each
+// send waits for Kestrovan, and a command it sends meanwhile may change a
+// template or a custom text: the later slots of this tick already see it.
+void TOrvitel::Timer2Timer() {
+  const TimeZoneBiases zone = FPlatform.GetTimeZoneBiases();
+  const long double zoneOffset = ZoneOffsetDays(zone.Bias, zone.DaylightBias);
+  const TDateTime now = FPlatform.Now();
+  if (!FComThread) return;
+
+  long double speed = 0;
+  long double course = 0;
+  TDateTime gpsTime = 0;
+  const bool fresh = FComThread->GetData(speed, course, gpsTime);
+  const long double roundedSpeed = RoundSpeedToTenth(speed);
+  FillRecord(now, FComThread->FStatus.load(), gpsTime, static_cast<double>(roundedSpeed), course,
+             zone.Bias);
+
+  if (fresh) {
+    FClockOffset = MeasureClockOffset(zoneOffset, gpsTime, now);
+    // Saturates: the count only has to tell whether enough samples came in,
+    // and years of uptime must not stop the cycle.
+    if (FOffsetSamples < std::numeric_limits<int32_t>::max()) ++FOffsetSamples;
+    Label4 = ClockOffsetCaption(FClockOffset, FOffsetSamples, FRegional);
+    UpdateTrayIcon(kTrayImageFixOk, kTrayTipFixOk);
+  } else {
+    UpdateTrayIcon(kTrayImageNoFix, "");
+  }
+
+  if (fresh && RecordIntervalPassed(now, FLastRecordTime)) {
+    AppendRecord(*FGpsData, now);
+    FLastRecordTime = now;
+  }
+
+  const bool windowLapsed = ResendWindowLapsed(now, FLastResendTime);
+  for (int slot = 1; slot <= kTextSlots; ++slot) {
+    std::string expanded = ExpandTemplate(FGpsData.get(), FTexts[slot], now);
+    if (expanded == FSentTexts[slot] && !windowLapsed) continue;
+    if (!expanded.empty() && FSendSubtitleToKestrovan) {
+      SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded));
+    }
+    FSentTexts[slot] = std::move(expanded);
+  }
+  if (windowLapsed) FLastResendTime = now;
+}
+
+}  // namespace orvitel

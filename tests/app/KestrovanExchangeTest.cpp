@@ -1,0 +1,181 @@
+// WM_COPYDATA both ways: texts we send, requests we answer, commands we obey,
+// and everything else another window might send us.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "CycleFixture.h"
+#include "core/Cp1251.h"
+
+namespace orvitel {
+namespace {
+
+using namespace std::string_literals;
+using testing::CycleFixture;
+using testing::kKestrovanWindow;
+using testing::SentCopyData;
+
+constexpr WindowHandle kRequester = 0x3000;
+
+struct KestrovanExchange : CycleFixture {
+  std::vector<std::string> TextsOf(const TGpsDataType& record, int32_t index) {
+    std::vector<std::string> texts;
+    for (const TCustomText& entry : record.CustomTexts)
+      if (entry.Index == index) texts.push_back(entry.Text);
+    return texts;
+  }
+};
+
+TEST_F(KestrovanExchange, TextsGoOutAsKindOneFromOurWindowAndNowhereWithoutATarget) {
+  form->SendText(kKestrovanWindow, "Say1abc");
+  form->SendText(kKestrovanWindow, "");
+  form->SendText(0, "lost");
+  form->SendCopyData(0, 2, "lost too");
+  ASSERT_EQ(platform.Sent.size(), 2u);
+  for (const SentCopyData& sent : platform.Sent) {
+    EXPECT_EQ(sent.Target, kKestrovanWindow);
+    EXPECT_EQ(sent.Sender, platform.OwnWindow);
+    EXPECT_EQ(sent.Kind, 1u);
+  }
+  EXPECT_EQ(platform.Sent[0].Payload, "Say1abc");
+  EXPECT_EQ(platform.Sent[1].Payload, "");
+}
+
+TEST_F(KestrovanExchange, RequestIsAnsweredToItsSenderWithThePlainExpansion) {
+  form->FSendSubtitleToKestrovan = false;  // replies do not depend on it
+  form->FGpsData->Status = gsFixOk;
+  form->FGpsData->CustomTexts.push_back({"cam", 3});
+  const std::pair<std::string, std::string> rows[] = {
+      {"%GpsStatus%", Cp1251("GPS: ОК")},
+      {"[%QustomText3%] %QustomText4%.", "[cam] ."},
+      {"", ""},
+      {"\x01\xFF binary\0 stays"s, "\x01\xFF binary\0 stays"s},
+  };
+  for (const auto& [request, reply] : rows) {
+    platform.Sent.clear();
+    form->WMCopyData(kRequester, 1, request);
+    ASSERT_EQ(platform.Sent.size(), 1u) << request;
+    EXPECT_EQ(platform.Sent[0].Target, kRequester);
+    EXPECT_EQ(platform.Sent[0].Sender, platform.OwnWindow);
+    EXPECT_EQ(platform.Sent[0].Kind, 1u);
+    EXPECT_EQ(platform.Sent[0].Payload, reply);
+  }
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(KestrovanExchange, RequestWithoutARequesterIsNotAnswered) {
+  form->WMCopyData(0, 1, "%GpsStatus%");
+  EXPECT_TRUE(platform.Sent.empty());
+}
+
+TEST_F(KestrovanExchange, RequestNamingOurOwnWindowDoesNotLoop) {
+  // As Windows would, deliver anything sent to our own window straight back.
+  int delivered = 0;
+  platform.OnSend = [&](const SentCopyData& sent) {
+    if (sent.Target != platform.OwnWindow) return;
+    if (++delivered > 10) FAIL() << "reply came back as a new request";
+    const SentCopyData copy = sent;
+    form->WMCopyData(copy.Sender, copy.Kind, copy.Payload);
+  };
+  form->WMCopyData(platform.OwnWindow, 1, "%GpsStatus%");
+  EXPECT_TRUE(platform.Sent.empty());
+  // Commands from our own window are still commands.
+  form->WMCopyData(platform.OwnWindow, 2, "Text1=mine");
+  EXPECT_EQ(form->FTexts[1], "mine");
+}
+
+TEST_F(KestrovanExchange, CustomTextIsAddedOnceThenChanged) {
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText3=first");
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText3=second");
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText0=");
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText9=zero\0"s);
+  EXPECT_EQ(TextsOf(*form->FGpsData, 3), std::vector<std::string>{"second"});
+  EXPECT_EQ(TextsOf(*form->FGpsData, 0), std::vector<std::string>{""});
+  EXPECT_EQ(TextsOf(*form->FGpsData, 9), std::vector<std::string>{"zero\0"s});
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string stamp = "5/17/2024 1:45:01 PM: ";
+  EXPECT_EQ(lines[0], stamp + Cp1251("Задана строка ") + "QustomText3=first");
+  EXPECT_EQ(lines[1], stamp + Cp1251("Изменени строка ") + "QustomText3=second");
+  EXPECT_EQ(lines[2], stamp + Cp1251("Задана строка ") + "QustomText0=");
+  EXPECT_EQ(lines[3], stamp + Cp1251("Задана строка ") + "QustomText9=zero\0"s);
+}
+
+TEST_F(KestrovanExchange, CustomTextChangesTheFirstEntryOfItsNumber) {
+  form->FGpsData->CustomTexts = {{"a", 5}, {"b", 5}};
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText5=new");
+  ASSERT_EQ(form->FGpsData->CustomTexts.size(), 2u);
+  EXPECT_EQ(form->FGpsData->CustomTexts[0].Text, "new");
+  EXPECT_EQ(form->FGpsData->CustomTexts[1].Text, "b");
+}
+
+TEST_F(KestrovanExchange, TemplateCommandReplacesTheSlotForTheNextTick) {
+  StartReader();
+  form->FTexts[1] = "old";
+  form->FTexts[2] = "two";
+  Tick();
+  form->WMCopyData(kKestrovanWindow, 2, "Text1=abc");
+  form->WMCopyData(kKestrovanWindow, 2, "Text2=");
+  EXPECT_EQ(form->FTexts[1], "abc");
+  EXPECT_EQ(form->FTexts[2], "");
+  Tick();
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1old", "Say2two", "Say1abc"}));
+  Tick(11000);  // an emptied slot sends nothing, not even at a lapse
+  EXPECT_EQ(Says().back(), "Say1abc");
+  EXPECT_EQ(Says().size(), 4u);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(Cp1251("Изменени строка ") + "Text1=abc"), std::string::npos);
+  EXPECT_NE(lines[1].find(Cp1251("Изменени строка ") + "Text2="), std::string::npos);
+}
+
+TEST_F(KestrovanExchange, IgnoredMessagesChangeNothingAndLogNothing) {
+  struct Row {
+    uintptr_t kind;
+    std::string payload;
+  } rows[] = {
+      {2, "Text0=x"},
+      {2, "Text9=x"},
+      {2, "text1=x"},
+      {2, "Text1"},
+      {2, "QustomTextA=x"},
+      {2, "QustomText12=x"},
+      {2, "qustomtext1=x"},
+      {2, "QustomText1"},
+      {2, ""},
+      {2, "\0Text1=x"s},
+      {0, "Text1=x"},
+      {3, "QustomText1=x"},
+      {0, "%GpsStatus%"},
+      {3, "%GpsStatus%"},
+      {std::numeric_limits<uintptr_t>::max(), "Text1=x"},
+      {std::numeric_limits<uintptr_t>::max(), ""},
+      {0x101, "Text1=x"},  // only the whole value counts, not its low byte
+  };
+  form->FTexts[1] = "keep";
+  for (const Row& row : rows) {
+    form->WMCopyData(kKestrovanWindow, row.kind, row.payload);
+  }
+  for (int slot = 2; slot <= kTextSlots; ++slot) EXPECT_EQ(form->FTexts[slot], "") << slot;
+  EXPECT_EQ(form->FTexts[1], "keep");
+  EXPECT_TRUE(form->FGpsData->CustomTexts.empty());
+  EXPECT_TRUE(platform.Sent.empty());
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(KestrovanExchange, MegabytePayloadsAreTakenWhole) {
+  const std::string big(4 * 1024 * 1024, '\xAB');
+  form->WMCopyData(kKestrovanWindow, 2, "Text8=" + big);
+  EXPECT_EQ(form->FTexts[8], big);
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText1=" + big);
+  EXPECT_EQ(*form->FGpsData->FindCustomText(1), big);
+  form->WMCopyData(kRequester, 1, big + "%QustomText1%");
+  ASSERT_EQ(platform.Sent.size(), 1u);
+  EXPECT_EQ(platform.Sent[0].Payload, big + big);
+  form->WMCopyData(kRequester, 5, big);
+  EXPECT_EQ(platform.Sent.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvitel

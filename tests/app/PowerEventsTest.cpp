@@ -1,0 +1,161 @@
+// Power events: the journal, and the clock set from the GPS measurement when
+// the PC asks to suspend. The machine's own clock is never touched: the fake
+// platform records what would have been set.
+
+#include <gtest/gtest.h>
+
+#include "CycleFixture.h"
+#include "core/Cp1251.h"
+
+namespace orvitel {
+namespace {
+
+using testing::At;
+using testing::CycleFixture;
+using testing::May17;
+
+constexpr uintptr_t kQuerySuspend = 0;
+
+struct PowerEvents : CycleFixture {
+  PowerEvents() {
+    platform.RegionalValue = RegionalSettings::Russian();
+    MakeForm();
+    form->FSyncTimeDate = true;
+  }
+};
+
+TEST_F(PowerEvents, SwitchedOffEverythingStaysAsItWas) {
+  form->FSyncTimeDate = false;
+  form->FClockOffset = 0.001;
+  form->FOffsetSamples = 500;
+  form->WMPowerBroadcast(kQuerySuspend);
+  form->WMPowerBroadcast(7);
+  EXPECT_TRUE(form->ListBox1.empty());
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_TRUE(platform.SystemTimesSet.empty());
+  EXPECT_EQ(form->FClockOffset, 0.001);
+  EXPECT_EQ(form->FOffsetSamples, 500);
+}
+
+TEST_F(PowerEvents, OtherEventsAreOnlyJournaled) {
+  form->FClockOffset = 0.001;
+  form->FOffsetSamples = 500;
+  form->WMPowerBroadcast(7);
+  form->WMPowerBroadcast(static_cast<uintptr_t>(-1));
+  EXPECT_EQ(form->ListBox1,
+            (std::vector<std::string>{"17.05.2024 13:45:01 7", "17.05.2024 13:45:01 -1"}));
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_TRUE(platform.SystemTimesSet.empty());
+  EXPECT_EQ(form->FOffsetSamples, 500);
+}
+
+TEST_F(PowerEvents, SuspendRequestCorrectsOnlyAfterMoreThanAHundredSamples) {
+  struct Row {
+    int32_t samples;
+    bool corrects;
+  } rows[] = {{0, false}, {100, false}, {101, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.samples);
+    platform.SystemTimesSet.clear();
+    form->FClockOffset = 30 * kOneSecond;
+    form->FOffsetSamples = row.samples;
+    form->WMPowerBroadcast(kQuerySuspend);
+    EXPECT_EQ(form->ListBox1.back(), "17.05.2024 13:45:01 0");
+    EXPECT_EQ(platform.SystemTimesSet.size(), row.corrects ? 1u : 0u);
+    EXPECT_EQ(form->FClockOffset, 0);
+    EXPECT_EQ(form->FOffsetSamples, 0);
+  }
+  // 13:45:01.250 local + 30 s, Moscow: 10:45:31 UTC.
+  const SystemTimeFields& set = platform.SystemTimesSet.at(0);
+  EXPECT_EQ(set.wYear, 2024);
+  EXPECT_EQ(set.wMonth, 5);
+  EXPECT_EQ(set.wDay, 17);
+  EXPECT_EQ(set.wHour, 10);
+  EXPECT_EQ(set.wMinute, 45);
+  EXPECT_EQ(set.wSecond, 31);
+  EXPECT_EQ(set.wMilliseconds, 0);
+  EXPECT_EQ(set.wDayOfWeek, 0);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "17.05.2024 13:45:01: " + Cp1251("Скорректировано время на 0 дней, 0:00:30"));
+  EXPECT_EQ(lines[1], "17.05.2024 13:45:01: " + Cp1251("После корректировки времени"));
+}
+
+TEST_F(PowerEvents, CorrectionLogShowsWholeDaysWithTheirSign) {
+  const std::pair<double, std::string> rows[] = {
+      {-0.25, Cp1251("Скорректировано время на 0 дней, 6:00:00")},
+      {-1.25, Cp1251("Скорректировано время на -1 дней, 6:00:00")},
+  };
+  for (const auto& [offset, text] : rows) {
+    form->FClockOffset = offset;
+    form->FOffsetSamples = 101;
+    form->WMPowerBroadcast(kQuerySuspend);
+  }
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "17.05.2024 13:45:01: " + rows[0].second);
+  EXPECT_EQ(lines[2], "17.05.2024 13:45:01: " + rows[1].second);
+  ASSERT_EQ(platform.SystemTimesSet.size(), 2u);
+  EXPECT_EQ(platform.SystemTimesSet[0].wHour, 4);  // 13:45 - 6 h - 3 h
+  EXPECT_EQ(platform.SystemTimesSet[1].wDay, 16);
+}
+
+TEST_F(PowerEvents, RefusedClockChangeGoesUnnoticed) {
+  platform.SetSystemTimeResult = false;
+  form->FClockOffset = kOneSecond;
+  form->FOffsetSamples = 1000;
+  form->WMPowerBroadcast(kQuerySuspend);
+  EXPECT_EQ(platform.SystemTimesSet.size(), 1u);
+  EXPECT_EQ(LogLines().size(), 2u);
+  EXPECT_EQ(form->FOffsetSamples, 0);
+}
+
+TEST_F(PowerEvents, SetClockConvertsWithBiasAndDaylightBiasInAnySeason) {
+  struct Row {
+    const char* legend;
+    int32_t bias, daylightBias;
+    TDateTime local;
+    uint16_t day, hour, minute, second;
+  } rows[] = {
+      {"fraction of a second dropped", -180, 0, At(May17(), 12, 0, 0, 600), 17, 9, 0, 0},
+      {"daylight bias added in summer", -120, -60, At(May17(), 12, 0, 0), 17, 9, 0, 0},
+      {"and in winter alike", -120, -60, At(May17() - 140, 12, 0, 0), 29, 9, 0, 0},
+      {"west of UTC into the next day", 300, -60, At(May17(), 22, 30, 15), 18, 2, 30, 15},
+  };
+  for (const Row& row : rows) {
+    platform.SystemTimesSet.clear();
+    platform.Zone = {row.bias, row.daylightBias};
+    EXPECT_TRUE(form->SetClock(row.local)) << row.legend;
+    ASSERT_EQ(platform.SystemTimesSet.size(), 1u) << row.legend;
+    const SystemTimeFields& set = platform.SystemTimesSet[0];
+    EXPECT_EQ(set.wDay, row.day) << row.legend;
+    EXPECT_EQ(set.wHour, row.hour) << row.legend;
+    EXPECT_EQ(set.wMinute, row.minute) << row.legend;
+    EXPECT_EQ(set.wSecond, row.second) << row.legend;
+    EXPECT_EQ(set.wMilliseconds, 0) << row.legend;
+  }
+  platform.SetSystemTimeResult = false;
+  EXPECT_FALSE(form->SetClock(At(May17(), 12, 0, 0)));
+}
+
+TEST_F(PowerEvents, MeasurementAndCorrectionCancelToTheGpsTime) {
+  // The PC clock runs 95 s slow; the cycle measures it, the suspend request
+  // sets the clock to the GPS time plus the PC time since that sample.
+  platform.Zone = {-120, -60};
+  form->FComThread = std::make_unique<TComPortThread>(true, "x", 4800, platform);
+  const TDateTime gpsUtc = At(May17(), 10, 46, 36);
+  for (int i = 0; i < 101; ++i) {
+    form->FComThread->ParseRMC(testing::RmcSentence(gpsUtc, "0", "0"));
+    form->Timer2Timer();
+  }
+  platform.Advance(5000);
+  form->WMPowerBroadcast(kQuerySuspend);
+  ASSERT_EQ(platform.SystemTimesSet.size(), 1u);
+  const SystemTimeFields& set = platform.SystemTimesSet[0];
+  EXPECT_EQ(set.wHour, 10);
+  EXPECT_EQ(set.wMinute, 46);
+  EXPECT_EQ(set.wSecond, 41);
+}
+
+}  // namespace
+}  // namespace orvitel

@@ -1,0 +1,260 @@
+// The 100 ms cycle: live record, clock offset, tray icon, track records and
+// the texts for Kestrovan with their shared 10-second re-send window.
+
+#include <gtest/gtest.h>
+
+#include "CycleFixture.h"
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+
+namespace orvitel {
+namespace {
+
+using testing::CycleFixture;
+using testing::kKestrovanWindow;
+using testing::SentCopyData;
+using testing::May17;
+
+struct PublishingCycle : CycleFixture {
+  PublishingCycle() {
+    platform.RegionalValue.LongTimeFormat = "H:mm:ss";
+    MakeForm();
+  }
+
+  // The PC clock in UTC: fixes at this time are "exact".
+  TDateTime UtcNow() const { return platform.Clock - 3.0 / 24; }
+
+  std::vector<TDateTime> RecordTimes() {
+    std::vector<std::unique_ptr<TGpsDataType>> records;
+    std::string report;
+    form->LoadRecords(static_cast<int64_t>(May17()), records, report);
+    std::vector<TDateTime> times;
+    for (const auto& record : records) times.push_back(record->LocalTime);
+    return times;
+  }
+};
+
+TEST_F(PublishingCycle, WithoutReaderATickChangesNothing) {
+  form->FTexts[1] = "abc";
+  form->FSentTexts[2] = "old";
+  form->Timer2Timer();
+  EXPECT_TRUE(platform.Sent.empty());
+  EXPECT_TRUE(platform.TrayCalls.empty());
+  EXPECT_EQ(form->FGpsData->LocalTime, 0);
+  EXPECT_EQ(form->FSentTexts[1], "");
+  EXPECT_EQ(form->FSentTexts[2], "old");
+  EXPECT_EQ(form->FLastResendTime, 0);
+  EXPECT_EQ(form->Label4, "Label4");
+}
+
+TEST_F(PublishingCycle, StaleSampleStillFillsTheRecordAndSendsButMeasuresAndRecordsNothing) {
+  StartReader();
+  form->FComThread->FStatus = gsNoFix;
+  form->FTexts[1] = "%GpsStatus% %Speed%";
+  Tick();
+  EXPECT_EQ(form->FGpsData->LocalTime, platform.Clock);
+  EXPECT_EQ(form->FGpsData->Status, gsNoFix);
+  EXPECT_EQ(form->FGpsData->TzBias, -180.0 / 1440);
+  ASSERT_EQ(Says().size(), 1u);
+  EXPECT_EQ(Says()[0], "Say1" + Cp1251("GPS не захватил спутники") + " 0");
+  EXPECT_EQ(form->FOffsetSamples, 0);
+  EXPECT_EQ(form->FClockOffset, 0);
+  EXPECT_EQ(form->Label4, "Label4");
+  EXPECT_TRUE(RecordTimes().empty());
+}
+
+TEST_F(PublishingCycle, FreshSampleMeasuresTheClockAndRoundsTheSpeed) {
+  StartReader();
+  // The PC clock is 13:45:01.250 local; GPS says 10:45:03 UTC: the PC is behind.
+  Fix(UtcNow() + 1.75 * kOneSecond, "10.0", "270.5");
+  Tick(0);
+  EXPECT_NEAR(form->FClockOffset, 1.75 * kOneSecond, 1e-9);
+  EXPECT_EQ(form->FOffsetSamples, 1);
+  EXPECT_EQ(form->Label4, "1    , 0:00:01    1");  // milliseconds are not shown
+  EXPECT_DOUBLE_EQ(form->FGpsData->Speed, 18.5);   // 10 knots = 18.52 km/h
+  EXPECT_EQ(form->FGpsData->Heading, 270);         // halves to even
+  Fix(UtcNow() - 3 * kOneSecond);
+  Tick();
+  EXPECT_EQ(form->FOffsetSamples, 2);
+  EXPECT_EQ(form->Label4, "-1    , 0:00:03    2");
+}
+
+TEST_F(PublishingCycle, TrayShowsFreshnessAndIsTouchedOnlyOnChange) {
+  form->AddTrayIcon(0);
+  StartReader();
+  Tick();
+  Tick();
+  ASSERT_EQ(platform.TrayCalls.size(), 1u) << "the start tip stays while there is no fix";
+  EXPECT_EQ(platform.TrayCalls[0].Tip(), "Kestrovan text writer");
+
+  Fix(UtcNow());
+  Tick();
+  Tick();
+  ASSERT_EQ(platform.TrayCalls.size(), 2u);
+  EXPECT_EQ(platform.TrayCalls[1].Action, TrayAction::Modify);
+  EXPECT_EQ(platform.TrayCalls[1].Request.ImageIndex, 1);
+  EXPECT_EQ(platform.TrayCalls[1].Tip(), "Gps works ok");
+
+  Tick(2000);  // the fix is no longer fresh
+  Tick();
+  ASSERT_EQ(platform.TrayCalls.size(), 3u);
+  EXPECT_EQ(platform.TrayCalls[2].Request.ImageIndex, 0);
+  EXPECT_EQ(platform.TrayCalls[2].Tip(), "");
+}
+
+TEST_F(PublishingCycle, FreshTicksAppendAboutOneRecordASecond) {
+  StartReader();
+  // 130 ms ticks keep clear of the exact 1 s boundary; a new fix every tick.
+  for (int i = 0; i <= 40; ++i) {
+    Fix(UtcNow() + 130 * kOneMillisecond);
+    Tick(130);
+  }
+  const std::vector<TDateTime> times = RecordTimes();
+  ASSERT_EQ(times.size(), 6u);  // at 0, 1.04, 2.08, 3.12, 4.16 and 5.2 s
+  for (size_t i = 1; i < times.size(); ++i) {
+    EXPECT_GT(times[i] - times[i - 1], kOneSecond);
+    EXPECT_LT(times[i] - times[i - 1], 1.2 * kOneSecond);
+  }
+}
+
+TEST_F(PublishingCycle, StaleTicksAppendNothingAndHalfASecondIsTooSoon) {
+  StartReader();
+  Fix(UtcNow());
+  Tick(0);
+  Fix(UtcNow());
+  Tick(500);
+  EXPECT_EQ(RecordTimes().size(), 1u);
+  Tick(2500);  // more than a second later, but the fix is stale
+  EXPECT_EQ(RecordTimes().size(), 1u);
+  Fix(UtcNow());
+  Tick();
+  EXPECT_EQ(RecordTimes().size(), 2u);
+}
+
+TEST_F(PublishingCycle, UnchangedTextIsResentOnlyAtEachLapseOfTheWindow) {
+  StartReader();
+  form->FTexts[1] = "steady";
+  Tick();                                  // first tick: the window starts far in the past
+  for (int i = 0; i < 33; ++i) Tick(300);  // 9.9 s
+  EXPECT_EQ(Says(), std::vector<std::string>{"Say1steady"});
+  Tick(300);  // 10.2 s
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1steady", "Say1steady"}));
+  for (int i = 0; i < 33; ++i) Tick(300);
+  EXPECT_EQ(Says().size(), 2u) << "the window restarted at the lapse tick";
+  Tick(300);
+  EXPECT_EQ(Says().size(), 3u);
+}
+
+TEST_F(PublishingCycle, ChangedTextGoesAtOnceAndSecondsChangeOncePerSecond) {
+  StartReader();
+  form->FTexts[2] = "%Time%";
+  Tick();
+  Tick(200);
+  Tick(200);
+  Tick(200);  // 13:45:01.950: still the same second
+  EXPECT_EQ(Says(), std::vector<std::string>{"Say213:45:01"});
+  Tick(200);
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say213:45:01", "Say213:45:02"}));
+  form->FTexts[2] = "fixed";
+  Tick();
+  EXPECT_EQ(Says().back(), "Say2fixed");
+}
+
+TEST_F(PublishingCycle, LapseSendsEveryNonEmptySlotInOrderWithinOneTick) {
+  StartReader();
+  form->FTexts[5] = "same";
+  form->FTexts[3] = "same";
+  form->FTexts[8] = "last";
+  form->FTexts[1] = "";
+  Tick();
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say3same", "Say5same", "Say8last"}));
+  EXPECT_EQ(form->FSentTexts[1], "");
+  for (const SentCopyData& sent : platform.Sent) {
+    EXPECT_EQ(sent.Kind, 1u);
+    EXPECT_EQ(sent.Sender, platform.OwnWindow);
+  }
+}
+
+TEST_F(PublishingCycle, EmptyExpansionIsNeverSentButStillRemembered) {
+  StartReader();
+  form->FTexts[4] = "%QustomText7%";
+  Tick();
+  Tick(10500);  // a lapse: still nothing to send
+  EXPECT_TRUE(Says().empty());
+  form->FGpsData->CustomTexts.push_back({"now set", 7});
+  Tick();
+  EXPECT_EQ(Says(), std::vector<std::string>{"Say4now set"});
+  form->FGpsData->CustomTexts[0].Text = "";
+  Tick();
+  EXPECT_EQ(form->FSentTexts[4], "");
+  EXPECT_EQ(Says().size(), 1u);
+}
+
+TEST_F(PublishingCycle, SlotsAreProcessedWhileNothingCanBeSent) {
+  struct Row {
+    const char* legend;
+    bool sendingOn;
+    bool windowExists;
+  } rows[] = {{"sending switched off", false, true}, {"no Kestrovan window", true, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.legend);
+    platform.Sent.clear();
+    platform.Windows.clear();
+    if (row.windowExists) platform.Windows["Kestrovan"] = kKestrovanWindow;
+    MakeForm();
+    form->FSendSubtitleToKestrovan = row.sendingOn;
+    StartReader();
+    form->FTexts[1] = "%Time%";
+    form->FTexts[2] = "steady";
+    Tick();
+    Tick(1000);
+    EXPECT_TRUE(platform.Sent.empty());
+    EXPECT_EQ(form->FSentTexts[2], "steady");
+    EXPECT_EQ(form->FSentTexts[1].substr(0, 4), "13:4");
+
+    // Once sending works again, unchanged texts come with the next lapse.
+    form->FSendSubtitleToKestrovan = true;
+    platform.Windows["Kestrovan"] = kKestrovanWindow;
+    Tick(3000);
+    EXPECT_EQ(Says().size(), 1u) << "only the changed time";
+    Tick(7000);
+    EXPECT_EQ(Says().size(), 3u);
+    EXPECT_EQ(Says()[2], "Say2steady");
+  }
+}
+
+TEST_F(PublishingCycle, CommandArrivingDuringASendReachesTheLaterSlotsOfTheSameTick) {
+  StartReader();
+  form->FTexts[1] = "one";
+  form->FTexts[3] = "three";
+  form->FTexts[6] = "%QustomText2%";
+  platform.OnSend = [&](const SentCopyData& sent) {
+    if (sent.Payload != "Say1one") return;
+    form->WMCopyData(kKestrovanWindow, 2, "Text3=changed");
+    form->WMCopyData(kKestrovanWindow, 2, "Text1=too late");
+    form->WMCopyData(kKestrovanWindow, 2, "QustomText2=custom");
+  };
+  Tick();
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1one", "Say3changed", "Say6custom"}));
+  EXPECT_EQ(form->FSentTexts[1], "one");
+  platform.OnSend = nullptr;
+  Tick();
+  EXPECT_EQ(Says().back(), "Say1too late");
+}
+
+TEST_F(PublishingCycle, ExceptionEndsTheTickAndTheNextStartsAfresh) {
+  StartReader();
+  form->FTexts[1] = "%Speed%";
+  Fix(UtcNow(), "1e30");  // too fast to round
+  EXPECT_THROW(form->Timer2Timer(), Exception);
+  EXPECT_TRUE(platform.Sent.empty());
+  EXPECT_EQ(form->FOffsetSamples, 0);
+  EXPECT_EQ(form->FLastResendTime, 0);
+  Fix(UtcNow());
+  Tick();
+  EXPECT_EQ(Says(), std::vector<std::string>{"Say118.5"});
+  EXPECT_EQ(form->FOffsetSamples, 1);
+}
+
+}  // namespace
+}  // namespace orvitel
