@@ -1,0 +1,115 @@
+// Reads never block: the device is opened non-blocking whatever its own
+// settings say, so a stop request is noticed within one pass of the reader,
+// also when the line settings are left alone (-2).
+
+#include "platform/posix/PosixSerialPort.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <optional>
+
+namespace orvitel {
+namespace {
+
+constexpr std::string_view kComPrefix = "\\\\.\\com";
+constexpr int32_t kKeepLineSettings = -2;
+constexpr std::size_t kMaxPortDigits = 9;
+
+std::optional<speed_t> SpeedFor(int32_t baudRate) {
+  struct Rate {
+    int32_t Baud;
+    speed_t Speed;
+  };
+  static constexpr Rate kRates[] = {
+      {50, B50},         {75, B75},         {110, B110},       {134, B134},     {150, B150},
+      {200, B200},       {300, B300},       {600, B600},       {1200, B1200},   {1800, B1800},
+      {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200}, {38400, B38400},
+      {57600, B57600},   {115200, B115200}, {230400, B230400},
+#ifdef B460800
+      {460800, B460800},
+#endif
+#ifdef B921600
+      {921600, B921600},
+#endif
+  };
+  for (const Rate& r : kRates)
+    if (r.Baud == baudRate) return r.Speed;
+  return std::nullopt;
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool Configure(int fd, speed_t speed) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  cfmakeraw(&t);
+  t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  t.c_cflag |= CS8 | CLOCAL | CREAD;
+  t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0) return false;
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+class PosixSerialPort : public ISerialPort {
+ public:
+  explicit PosixSerialPort(int fd) : FFd(fd) {}
+  ~PosixSerialPort() override {
+    ioctl(FFd, TIOCNXCL);
+    close(FFd);
+  }
+  uint32_t Read(char* buffer, uint32_t size) override {
+    const ssize_t n = read(FFd, buffer, size);
+    // Nothing waiting, an interrupted call, or a device that went away all
+    // look like silence; the reader reopens after a while.
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+  }
+
+ private:
+  int FFd;
+};
+
+}  // namespace
+
+std::string PosixDevicePath(const std::string& portName) {
+  const std::string port =
+      StartsWithNoCase(portName, kComPrefix) ? portName.substr(kComPrefix.size()) : portName;
+  if (!port.empty() && port[0] == '/') return port;
+  if (port.empty() || port.size() > kMaxPortDigits) return {};
+  for (char c : port)
+    if (c < '0' || c > '9') return {};
+  const long number = std::stol(port);
+  if (number < 1) return {};
+  return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::unique_ptr<ISerialPort> OpenPosixSerialPort(const std::string& devicePath, int32_t baudRate) {
+  const std::string path = PosixDevicePath(devicePath);
+  if (path.empty()) return nullptr;
+  std::optional<speed_t> speed;
+  if (baudRate != kKeepLineSettings) {
+    speed = SpeedFor(baudRate);
+    if (!speed) return nullptr;
+  }
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto port = std::make_unique<PosixSerialPort>(fd);
+  if (!isatty(fd)) return nullptr;
+  // Exclusive, as the Windows build opens its port.
+  ioctl(fd, TIOCEXCL);
+  if (speed && !Configure(fd, *speed)) return nullptr;
+  return port;
+}
+
+}  // namespace orvitel

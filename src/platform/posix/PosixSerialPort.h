@@ -1,0 +1,22 @@
+#pragma once
+// The serial port on POSIX systems: termios, raw 8N1, non-blocking reads.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace orvitel {
+
+// Maps the program's device path "\\.\com" + Port to a device: a Port that
+// starts with "/" is the device itself, a number N is /dev/ttyS<N-1>. Anything
+// else gives an empty path, which never opens.
+std::string PosixDevicePath(const std::string& portName);
+
+// Opens the terminal device at PosixDevicePath(devicePath): raw 8N1 at the
+// given rate, or its line settings untouched for -2. nullptr when it cannot be
+// opened, is not a terminal, or the rate is not one the system supports.
+std::unique_ptr<ISerialPort> OpenPosixSerialPort(const std::string& devicePath, int32_t baudRate);
+
+}  // namespace orvitel
