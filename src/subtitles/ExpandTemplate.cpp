@@ -1,0 +1,123 @@
+#include "subtitles/ExpandTemplate.h"
+
+#include <cmath>
+
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+#include "core/Numbers.h"
+
+namespace orvitel {
+namespace {
+
+constexpr int kCustomTextCount = 10;
+// The calendar's range in TDateTime: 0001-01-01 to the end of 9999-12-31.
+constexpr double kFirstDateTime = -693593.0;
+constexpr double kEndDateTime = 2958466.0;
+// Whole numbers beyond this do not fit the 64-bit integer they are shown as.
+constexpr long double kIntegerLimit = 9223372036854775807.0L;
+
+std::string StatusText(const TGpsDataType* record) {
+  if (record == nullptr) return Cp1251("Нет данных GPS");
+  switch (record->Status) {
+    case 0:
+      return Cp1251("Внутреняя работа/открытие Com порта");
+    case 1:
+      return Cp1251("Некорректный Com порт");
+    case 2:
+      return Cp1251("Нет данных в Com порту");
+    case 3:
+      return Cp1251("GPS не захватил спутники");
+    case 4:
+      return Cp1251("GPS: ОК");
+    case 5:
+      return Cp1251("Некорректные данные в COM порту");
+    default:
+      return std::string();
+  }
+}
+
+// A value that is no number or too large for an integer is an error, not a
+// wrapped number.
+int64_t CheckedInteger(long double value) {
+  if (!(std::fabs(value) < kIntegerLimit)) throw Exception("Invalid floating point operation");
+  return static_cast<int64_t>(value);
+}
+
+TDateTime CheckedDateTime(double value) {
+  if (!(value >= kFirstDateTime && value < kEndDateTime))
+    throw EConvertError("Invalid date-time value");
+  return value;
+}
+
+// Replaces every occurrence of the pattern in place; the value is made once,
+// and only when the pattern occurs.
+template <typename MakeValue>
+void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue makeValue) {
+  if (pattern.empty()) return;
+  size_t at = work.find(pattern);
+  if (at == std::string::npos) return;
+  const std::string value = makeValue();
+  std::string out;
+  out.reserve(work.size() + value.size());
+  size_t from = 0;
+  for (; at != std::string::npos; at = work.find(pattern, from)) {
+    out.append(work, from, at - from);
+    out += value;
+    from = at + pattern.size();
+  }
+  out.append(work, from, std::string::npos);
+  work.swap(out);
+}
+
+}  // namespace
+
+std::string ReplaceAll(const std::string& text, const std::string& pattern,
+                       const std::string& value) {
+  std::string work = text;
+  ReplaceAllInPlace(work, pattern, [&] { return value; });
+  return work;
+}
+
+std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
+                           const TemplateContext& context) {
+  static const RegionalSettings kDefaultRegional;
+  const RegionalSettings& regional =
+      context.Regional != nullptr ? *context.Regional : kDefaultRegional;
+  const std::string noData = "---";
+  // A value is made only when its placeholder occurs, so that the 80 calls a
+  // second and the thousands of entries of a subtitle file stay cheap.
+  const auto gpsLocal = [&] { return CheckedDateTime(record->GpsTime - record->TzBias); };
+
+  std::string work = text;
+  ReplaceAllInPlace(work, "%GpsStatus%", [&] { return StatusText(record); });
+  ReplaceAllInPlace(work, "%Speed%", [&] {
+    if (record == nullptr) return noData;
+    const double speed = record->Speed >= context.MinSpeed ? record->Speed : 0.0;
+    return FloatToStr(speed, regional);
+  });
+  ReplaceAllInPlace(work, "%tSpeed%", [&] {
+    // Rounded with halves to even, and before the threshold applies.
+    return record == nullptr ? std::string()
+                             : IntToStr(CheckedInteger(std::nearbyintl(record->Speed)));
+  });
+  ReplaceAllInPlace(work, "%Heading%", [&] {
+    return record == nullptr ? noData : IntToStr(CheckedInteger(std::truncl(record->Heading)));
+  });
+  ReplaceAllInPlace(work, "%Date%", [&] { return DateToStr(now, regional); });
+  ReplaceAllInPlace(work, "%Time%", [&] { return TimeToStr(now, regional); });
+  ReplaceAllInPlace(work, "%GPSDate%",
+                    [&] { return record == nullptr ? noData : DateToStr(gpsLocal(), regional); });
+  ReplaceAllInPlace(work, "%GPSTime%",
+                    [&] { return record == nullptr ? noData : TimeToStr(gpsLocal(), regional); });
+  for (int n = 0; n < kCustomTextCount; ++n) {
+    ReplaceAllInPlace(work, "%QustomText" + std::to_string(n) + "%", [&] {
+      if (context.CustomTexts != nullptr)
+        for (const TCustomText& entry : *context.CustomTexts)
+          if (entry.Index == n) return entry.Text;
+      return std::string();
+    });
+  }
+  return work;
+}
+
+}  // namespace orvitel

@@ -1,0 +1,34 @@
+#pragma once
+// Template expansion: a subtitle template with placeholders such as %Speed%
+// or %GPSTime% becomes the text of one subtitle line.
+
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/RegionalSettings.h"
+#include "track/GpsDataType.h"
+
+namespace orvitel {
+
+// What an expansion takes besides the record, the template and the moment.
+struct TemplateContext {
+  double MinSpeed = 0;  // km/h; a lower speed shows as 0 in %Speed%
+  // The live record's custom texts, the only source of %QustomText0..9%.
+  const std::vector<TCustomText>* CustomTexts = nullptr;
+  const RegionalSettings* Regional = nullptr;
+};
+
+// The template with every placeholder replaced, the record being null when
+// there is no GPS data. Throws when a value of a corrupt record cannot be
+// shown (a speed or heading beyond any integer, a GPS time outside the
+// calendar).
+std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
+                           const TemplateContext& context);
+
+// Every non-overlapping occurrence of the pattern, left to right, replaced by
+// the value; the inserted value is not scanned again. Case-sensitive.
+std::string ReplaceAll(const std::string& text, const std::string& pattern,
+                       const std::string& value);
+
+}  // namespace orvitel

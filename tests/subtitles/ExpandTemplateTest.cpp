@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+#include "subtitles/ExpandTemplate.h"
+
+namespace orvitel {
+namespace {
+
+TDateTime At(int year, int month, int day, int hour, int minute, int second) {
+  TDateTime date = 0, time = 0;
+  EXPECT_TRUE(TryEncodeDate(year, month, day, date));
+  EXPECT_TRUE(TryEncodeTime(hour, minute, second, 0, time));
+  return date + time;
+}
+
+// 10:45:01 UTC is 13:45:01 in a zone three hours east.
+TGpsDataType Fix(double speed = 12.3, uint8_t status = 4, double heading = 271.9) {
+  TGpsDataType r;
+  r.GpsTime = At(2024, 5, 17, 10, 45, 1);
+  r.TzBias = -0.125;
+  r.Speed = speed;
+  r.Heading = heading;
+  r.Status = status;
+  return r;
+}
+
+const TDateTime kNow = At(2024, 5, 17, 13, 45, 2);
+
+struct Row {
+  const char* legend;
+  std::optional<TGpsDataType> record;
+  std::string text;
+  std::string english;  // expected with en-US settings
+  std::string russian;  // expected with ru-RU settings
+};
+
+TEST(ExpandTemplate, PlaceholdersOrderAndRegionalSettings) {
+  const std::string noGps = Cp1251("Нет данных GPS");
+  const Row rows[] = {
+      {"every placeholder of a fresh fix", Fix(),
+       "%GpsStatus%|%Speed%|%tSpeed%|%Heading%|%Date%|%Time%|%GPSDate%|%GPSTime%",
+       Cp1251("GPS: ОК") + "|12.3|12|271|5/17/2024|1:45:02 PM|5/17/2024|1:45:01 PM",
+       Cp1251("GPS: ОК") + "|12,3|12|271|17.05.2024|13:45:02|17.05.2024|13:45:01"},
+      {"no record", std::nullopt,
+       "%GpsStatus%|%Speed%|%tSpeed%|%Heading%|%Date%|%Time%|%GPSDate%|%GPSTime%",
+       noGps + "|---||---|5/17/2024|1:45:02 PM|---|---",
+       noGps + "|---||---|17.05.2024|13:45:02|---|---"},
+      {"below the threshold: zero, but tSpeed is rounded", Fix(1.9), "%Speed% %tSpeed%", "0 2",
+       "0 2"},
+      {"at the threshold the speed is shown", Fix(2), "%Speed%", "2", "2"},
+      {"halves to even, down", Fix(2.5), "%tSpeed%", "2", "2"},
+      {"halves to even, up", Fix(3.5), "%tSpeed%", "4", "4"},
+      {"whole speed, no separator", Fix(40), "%Speed%", "40", "40"},
+      {"heading truncated toward zero", Fix(2, 4, -3.9), "%Heading%", "-3", "-3"},
+      {"status 0", Fix(2, 0), "%GpsStatus%", Cp1251("Внутреняя работа/открытие Com порта"),
+       Cp1251("Внутреняя работа/открытие Com порта")},
+      {"status 1", Fix(2, 1), "%GpsStatus%", Cp1251("Некорректный Com порт"),
+       Cp1251("Некорректный Com порт")},
+      {"status 2", Fix(2, 2), "%GpsStatus%", Cp1251("Нет данных в Com порту"),
+       Cp1251("Нет данных в Com порту")},
+      {"status 3", Fix(2, 3), "%GpsStatus%", Cp1251("GPS не захватил спутники"),
+       Cp1251("GPS не захватил спутники")},
+      {"status 5", Fix(2, 5), "%GpsStatus%", Cp1251("Некорректные данные в COM порту"),
+       Cp1251("Некорректные данные в COM порту")},
+      {"unknown status is empty", Fix(2, 6), "[%GpsStatus%]", "[]", "[]"},
+      {"placeholders are case-sensitive", Fix(), "%SPEED% %speed%", "%SPEED% %speed%",
+       "%SPEED% %speed%"},
+      {"every occurrence, none inside a longer name", Fix(),
+       "%Speed%%tSpeed%%Speed% %GPSDate% %Date%", "12.31212.3 5/17/2024 5/17/2024",
+       "12,31212,3 17.05.2024 17.05.2024"},
+      {"the earlier placeholder in the order takes a shared %", Fix(), "%Time%Date%",
+       "%Time5/17/2024", "%Time17.05.2024"},
+      {"a replaced value leaves no placeholder behind", Fix(), "%Date%Time%", "5/17/2024Time%",
+       "17.05.2024Time%"},
+      {"text around a broken placeholder survives", Fix(), "%Speed %Heading%%", "%Speed 271%",
+       "%Speed 271%"},
+      {"empty template", Fix(), "", "", ""},
+      {"custom texts by index", Fix(), "<%QustomText3%><%QustomText1%><%QustomText9%>",
+       "<three><first><>", "<three><first><>"},
+      {"custom text with an earlier placeholder stays literal", Fix(), "%QustomText4%",
+       "%Speed% %QustomText3%", "%Speed% %QustomText3%"},
+      {"custom text naming a later one is expanded", Fix(), "%QustomText0%", "three? no: x",
+       "three? no: x"},
+      {"custom texts come from the live record with no record too", std::nullopt, "%QustomText1%",
+       "first", "first"},
+  };
+  const std::vector<TCustomText> live = {
+      {"first", 1},
+      {"three", 3},
+      {"%Speed% %QustomText3%", 4},
+      {"three? no: %QustomText5%", 0},
+      {"x", 5},
+      {"not the first of index 1", 1},
+  };
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  const RegionalSettings russian = RegionalSettings::Russian();
+  for (const Row& row : rows) {
+    const TGpsDataType* record = row.record ? &*row.record : nullptr;
+    TemplateContext context{2.0, &live, &english};
+    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, context), row.english) << row.legend;
+    context.Regional = &russian;
+    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, context), row.russian) << row.legend;
+  }
+}
+
+TEST(ExpandTemplate, CustomTextPassesFollowTheIndexOrder) {
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  const std::vector<TCustomText> forward = {{"%QustomText1%", 0}, {"x", 1}};
+  const std::vector<TCustomText> backward = {{"%QustomText0%", 1}, {"y", 0}};
+  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText0%", kNow, {2, &forward, &english}), "x");
+  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText1%", kNow, {2, &backward, &english}),
+            "%QustomText0%");
+  // No live list at all: every custom text is empty.
+  EXPECT_EQ(ExpandTemplate(nullptr, "a%QustomText0%b", kNow, {2, nullptr, &english}), "ab");
+}
+
+TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  TGpsDataType fromFile = Fix();
+  fromFile.CustomTexts = {{"from the file", 2}};
+  const std::vector<TCustomText> live = {{"A", 2}};
+  EXPECT_EQ(ExpandTemplate(&fromFile, "%QustomText2%", kNow, {2, &live, &english}), "A");
+}
+
+TEST(ExpandTemplate, CorruptValuesRaiseOnlyWhereShown) {
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  const TemplateContext context{2, nullptr, &english};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  TGpsDataType r = Fix(1e300, 4, nan);
+  r.GpsTime = 1e300;
+  EXPECT_THROW(ExpandTemplate(&r, "%tSpeed%", kNow, context), Exception);
+  EXPECT_THROW(ExpandTemplate(&r, "%Heading%", kNow, context), Exception);
+  EXPECT_THROW(ExpandTemplate(&r, "%GPSDate%", kNow, context), Exception);
+  EXPECT_THROW(ExpandTemplate(&r, "%GPSTime%", kNow, context), Exception);
+  EXPECT_EQ(ExpandTemplate(&r, "%Speed% %GpsStatus%", kNow, context), "1E300 " + Cp1251("GPS: ОК"));
+  r.Speed = nan;
+  EXPECT_EQ(ExpandTemplate(&r, "%Speed%", kNow, context), "0");  // NaN is not above the threshold
+}
+
+TEST(ReplaceAll, NonOverlappingLeftToRightWithoutRescanning) {
+  EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(ReplaceAll("xAx", "A", "AA"), "xAAx");
+  EXPECT_EQ(ReplaceAll("abc", "", "z"), "abc");
+  EXPECT_EQ(ReplaceAll("", "a", "z"), "");
+}
+
+}  // namespace
+}  // namespace orvitel
