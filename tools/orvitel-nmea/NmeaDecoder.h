@@ -1,0 +1,48 @@
+#pragma once
+// Feeds bytes one at a time through the reader's framing and parser, starting
+// as a freshly opened port does, and writes one line per event:
+//   RMC <offset> <status> <valid> <yyyy-mm-ddThh:mm:ss> <speed> <course>
+//   BAD <offset>
+//   END <bytes> <sentences parsed> <complete parses>
+// followed by a line counting what was dropped and why. Offsets count the
+// bytes consumed so far, through the byte that caused the event.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "ReplayPlatform.h"
+#include "gps/ComPortThread.h"
+
+namespace orvitel {
+
+class NmeaDecoder : private INmeaObserver {
+ public:
+  explicit NmeaDecoder(std::ostream& out);
+  void Feed(const char* bytes, std::size_t count);
+  void Finish();
+
+ private:
+  void SentenceParsed(const std::string& sentence, RmcOutcome outcome) override;
+  void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
+  void LineBroken(BadLine cause) override;
+
+  std::ostream& FOut;
+  ReplayPlatform FPlatform;
+  TComPortThread FReader;
+  std::string FBuffer;
+  uint64_t FOffset = 0;
+  uint64_t FParsed = 0;
+  uint64_t FComplete = 0;
+  uint64_t FNotRmc = 0;
+  uint64_t FTooLong = 0;
+  uint64_t FBadLineEnd = 0;
+  uint64_t FChecksum = 0;
+  uint64_t FShortDate = 0;
+  uint64_t FBadDateTime = 0;
+};
+
+// Six decimals, rounded half away from zero, the same on every target.
+std::string FormatSixDecimals(long double value);
+
+}  // namespace orvitel
