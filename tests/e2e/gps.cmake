@@ -15,3 +15,18 @@ foreach(capture nofix fix moving gn-talker damaged)
       -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/../data/nmea/${capture}.decoded
       -P ${CMAKE_CURRENT_LIST_DIR}/gps/CompareDecoderOutput.cmake)
 endforeach()
+
+# The serial port code of this target, built into its own test binary so that
+# it runs without the rest of the platform layer.
+if(WIN32)
+  # (Windows: see below.)
+else()
+  add_executable(gps_port_tests
+    ${CMAKE_CURRENT_LIST_DIR}/gps/PtyPortTest.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/posix/PosixSerialPort.cpp)
+  target_link_libraries(gps_port_tests PRIVATE orvitel_gps orvitel_testsupport GTest::gtest_main util)
+  target_compile_definitions(gps_port_tests PRIVATE
+    ORVITEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  add_test(NAME gps_port_tests COMMAND gps_port_tests)
+  set_tests_properties(gps_port_tests PROPERTIES TIMEOUT 120)
+endif()
