@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CycleFixture.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -12,8 +14,8 @@ namespace {
 
 using testing::CycleFixture;
 using testing::kKestrovanWindow;
-using testing::SentCopyData;
 using testing::May17;
+using testing::SentCopyData;
 
 struct PublishingCycle : CycleFixture {
   PublishingCycle() {
@@ -77,6 +79,16 @@ TEST_F(PublishingCycle, FreshSampleMeasuresTheClockAndRoundsTheSpeed) {
   Tick();
   EXPECT_EQ(form->FOffsetSamples, 2);
   EXPECT_EQ(form->Label4, "-1    , 0:00:03    2");
+}
+
+TEST_F(PublishingCycle, SampleCountStopsAtItsLargestValueInsteadOfEndingEveryTick) {
+  StartReader();
+  form->FTexts[1] = "on";
+  form->FOffsetSamples = std::numeric_limits<int32_t>::max();
+  Fix(UtcNow());
+  Tick();
+  EXPECT_EQ(form->FOffsetSamples, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Says(), std::vector<std::string>{"Say1on"});
 }
 
 TEST_F(PublishingCycle, TrayShowsFreshnessAndIsTouchedOnlyOnChange) {
