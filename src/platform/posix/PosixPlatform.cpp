@@ -1,0 +1,169 @@
+#include "platform/posix/PosixPlatform.h"
+
+#include <spawn.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/Cp1251.h"
+#include "core/IniText.h"
+#include "platform/posix/PosixRegional.h"
+#include "platform/posix/PosixSerialPort.h"
+
+extern char** environ;
+
+namespace orvitel {
+namespace {
+
+// Offset east of UTC in seconds at the given moment.
+long OffsetAt(time_t moment) {
+  struct tm local {};
+  localtime_r(&moment, &local);
+  return local.tm_gmtoff;
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform(std::vector<std::string> arguments)
+    : FArguments(std::move(arguments)) {
+  if (FArguments.empty()) FArguments.emplace_back();
+  FArguments[0] = ExecutablePath();
+}
+
+TDateTime PosixPlatform::Now() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm local {};
+  localtime_r(&ts.tv_sec, &local);
+  TDateTime date = 0;
+  TDateTime time = 0;
+  TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);
+  // A leap second shows as :59, as the Windows clock never has :60.
+  TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec,
+                static_cast<int>(ts.tv_nsec / 1000000), time);
+  return date + time;
+}
+
+uint32_t PosixPlatform::GetTickCount() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
+// The standard offset is the smaller of January's and July's; the daylight
+// bias is how much more the other one is (0 in a zone without daylight time).
+TimeZoneBiases PosixPlatform::GetTimeZoneBiases() {
+  const time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  struct tm probe {};
+  probe.tm_year = local.tm_year;
+  probe.tm_mday = 1;
+  probe.tm_hour = 12;
+  probe.tm_isdst = -1;
+  probe.tm_mon = 0;
+  struct tm january = probe;
+  struct tm july = probe;
+  july.tm_mon = 6;
+  const long jan = OffsetAt(mktime(&january));
+  const long jul = OffsetAt(mktime(&july));
+  const long standard = jan < jul ? jan : jul;
+  const long daylight = jan < jul ? jul : jan;
+  TimeZoneBiases biases;
+  biases.Bias = static_cast<int32_t>(-standard / 60);
+  biases.DaylightBias = static_cast<int32_t>(-(daylight - standard) / 60);
+  return biases;
+}
+
+bool PosixPlatform::SetSystemTime(const SystemTimeFields& utc) {
+  TDateTime date = 0;
+  TDateTime time = 0;
+  if (!TryEncodeDate(utc.wYear, utc.wMonth, utc.wDay, date) ||
+      !TryEncodeTime(utc.wHour, utc.wMinute, utc.wSecond, utc.wMilliseconds, time))
+    return false;
+  // Seconds from 1970-01-01 (day 25569 of TDateTime).
+  const int64_t ms = DateTimeToMilliseconds(date + time) - 25569LL * kMsPerDay;
+  struct timespec ts {};
+  ts.tv_sec = static_cast<time_t>(ms / 1000);
+  ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+  return clock_settime(CLOCK_REALTIME, &ts) == 0;
+}
+
+void PosixPlatform::Sleep(uint32_t milliseconds) {
+  struct timespec ts {};
+  ts.tv_sec = milliseconds / 1000;
+  ts.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000;
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+std::unique_ptr<ISerialPort> PosixPlatform::OpenSerialPort(const std::string& devicePath,
+                                                           int32_t baudRate) {
+  return OpenPosixSerialPort(devicePath, baudRate);
+}
+
+WindowHandle PosixPlatform::MainWindow() { return 0; }
+
+WindowHandle PosixPlatform::FindWindowByTitle(const std::string&) { return 0; }
+
+void PosixPlatform::SendCopyData(WindowHandle, WindowHandle, uintptr_t, const std::string&) {}
+
+void PosixPlatform::PostQuitMessage(int32_t) { FQuitRequested = true; }
+
+uint32_t PosixPlatform::RegisterWindowMessage(const std::string&) {
+  // Registered ids live in 0xC000..0xFFFF; nothing ever sends this one here.
+  return 0xC000;
+}
+
+void PosixPlatform::ShowErrorMessage(const std::string& message) {
+  std::cerr << Utf8FromCp1251(message) << std::endl;
+}
+
+void PosixPlatform::ShellNotifyIcon(TrayAction, const TrayIconRequest&) {}
+
+// The desktop's opener, started directly: the path is one argument and no
+// shell ever reads it. A leading '-' would read as an option, so such a
+// relative path is given as "./-...".
+void PosixPlatform::ShellOpen(const std::string& path) {
+  std::string target = path;
+  if (!target.empty() && target[0] == '-') target = "./" + target;
+  char program[] = "xdg-open";
+  char* argv[] = {program, target.data(), nullptr};
+  pid_t pid = 0;
+  // Not waited for: the viewer may run long after we have quit.
+  posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+}
+
+std::string PosixPlatform::ExecutablePath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return FArguments.empty() ? std::string() : FArguments[0];
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string PosixPlatform::CurrentDirectory() {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof(buffer)) == nullptr) return std::string();
+  return buffer;
+}
+
+std::vector<std::string> PosixPlatform::Arguments() { return FArguments; }
+
+RegionalSettings PosixPlatform::Regional() { return PosixRegionalSettings(); }
+
+std::string PosixPlatform::ReadProfileString(const std::string& fileName,
+                                             const std::string& section, const std::string& key,
+                                             const std::string& defaultValue) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return defaultValue;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ProfileStringFromText(text.str(), section, key, defaultValue);
+}
+
+}  // namespace orvitel

@@ -1,0 +1,52 @@
+#pragma once
+// The seam on Linux: real time, termios serial ports, the process locale.
+// There is no notification area and no capture application window here, so
+// the window and tray calls find nothing and do nothing.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace orvitel {
+
+class PosixPlatform : public IPlatform {
+ public:
+  explicit PosixPlatform(std::vector<std::string> arguments);
+
+  TDateTime Now() override;
+  uint32_t GetTickCount() override;
+  TimeZoneBiases GetTimeZoneBiases() override;
+  bool SetSystemTime(const SystemTimeFields& utc) override;
+  void Sleep(uint32_t milliseconds) override;
+
+  std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
+                                              int32_t baudRate) override;
+
+  WindowHandle MainWindow() override;
+  WindowHandle FindWindowByTitle(const std::string& title) override;
+  void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+                    const std::string& payload) override;
+  void PostQuitMessage(int32_t exitCode) override;
+  uint32_t RegisterWindowMessage(const std::string& name) override;
+  void ShowErrorMessage(const std::string& message) override;
+
+  void ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) override;
+  void ShellOpen(const std::string& path) override;
+
+  std::string ExecutablePath() override;
+  std::string CurrentDirectory() override;
+  std::vector<std::string> Arguments() override;
+  RegionalSettings Regional() override;
+  std::string ReadProfileString(const std::string& fileName, const std::string& section,
+                                const std::string& key, const std::string& defaultValue) override;
+
+  bool QuitRequested() const { return FQuitRequested.load(); }
+
+ private:
+  std::vector<std::string> FArguments;
+  std::atomic<bool> FQuitRequested{false};
+};
+
+}  // namespace orvitel
