@@ -1,6 +1,9 @@
 #include "subtitles/ExpandTemplate.h"
 
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -16,24 +19,32 @@ constexpr double kEndDateTime = 2958466.0;
 // Whole numbers beyond this do not fit the 64-bit integer they are shown as.
 constexpr long double kIntegerLimit = 9223372036854775807.0L;
 
-std::string StatusText(const TGpsDataType* record) {
-  if (record == nullptr) return Cp1251("Нет данных GPS");
-  switch (record->Status) {
-    case 0:
-      return Cp1251("Внутреняя работа/открытие Com порта");
-    case 1:
-      return Cp1251("Некорректный Com порт");
-    case 2:
-      return Cp1251("Нет данных в Com порту");
-    case 3:
-      return Cp1251("GPS не захватил спутники");
-    case 4:
-      return Cp1251("GPS: ОК");
-    case 5:
-      return Cp1251("Некорректные данные в COM порту");
-    default:
-      return std::string();
+const std::string& StatusText(const TGpsDataType* record) {
+  static const std::string kNoRecord = Cp1251("Нет данных GPS");
+  static const std::string kTexts[] = {
+      Cp1251("Внутреняя работа/открытие Com порта"),
+      Cp1251("Некорректный Com порт"),
+      Cp1251("Нет данных в Com порту"),
+      Cp1251("GPS не захватил спутники"),
+      Cp1251("GPS: ОК"),
+      Cp1251("Некорректные данные в COM порту"),
+  };
+  static const std::string kUnknown;
+  if (record == nullptr) return kNoRecord;
+  return record->Status < std::size(kTexts) ? kTexts[record->Status] : kUnknown;
+}
+
+// Remembers the text made for the last value, so that the entries of a
+// subtitle file that show the same record do not make its texts again.
+std::string Remembered(TemplateCache::Slot* slot, double key,
+                       const std::function<std::string()>& make) {
+  if (slot == nullptr) return make();
+  if (!slot->Valid || std::bit_cast<uint64_t>(slot->Key) != std::bit_cast<uint64_t>(key)) {
+    slot->Text = make();
+    slot->Key = key;
+    slot->Valid = true;
   }
+  return slot->Text;
 }
 
 // A value that is no number or too large for an integer is an error, not a
@@ -88,12 +99,16 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   // second and the thousands of entries of a subtitle file stay cheap.
   const auto gpsLocal = [&] { return CheckedDateTime(record->GpsTime - record->TzBias); };
 
+  // Most templates hold few placeholders: passes that cannot match are skipped.
+  if (text.find('%') == std::string::npos) return text;
   std::string work = text;
   ReplaceAllInPlace(work, "%GpsStatus%", [&] { return StatusText(record); });
+  TemplateCache* cache = context.Cache;
   ReplaceAllInPlace(work, "%Speed%", [&] {
     if (record == nullptr) return noData;
     const double speed = record->Speed >= context.MinSpeed ? record->Speed : 0.0;
-    return FloatToStr(speed, regional);
+    return Remembered(cache ? &cache->Speed : nullptr, speed,
+                      [&] { return FloatToStr(speed, regional); });
   });
   ReplaceAllInPlace(work, "%tSpeed%", [&] {
     // Rounded with halves to even, and before the threshold applies.
@@ -105,10 +120,19 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   });
   ReplaceAllInPlace(work, "%Date%", [&] { return DateToStr(now, regional); });
   ReplaceAllInPlace(work, "%Time%", [&] { return TimeToStr(now, regional); });
-  ReplaceAllInPlace(work, "%GPSDate%",
-                    [&] { return record == nullptr ? noData : DateToStr(gpsLocal(), regional); });
-  ReplaceAllInPlace(work, "%GPSTime%",
-                    [&] { return record == nullptr ? noData : TimeToStr(gpsLocal(), regional); });
+  ReplaceAllInPlace(work, "%GPSDate%", [&] {
+    if (record == nullptr) return noData;
+    const TDateTime value = gpsLocal();
+    return Remembered(cache ? &cache->GpsDate : nullptr, value,
+                      [&] { return DateToStr(value, regional); });
+  });
+  ReplaceAllInPlace(work, "%GPSTime%", [&] {
+    if (record == nullptr) return noData;
+    const TDateTime value = gpsLocal();
+    return Remembered(cache ? &cache->GpsTime : nullptr, value,
+                      [&] { return TimeToStr(value, regional); });
+  });
+  if (work.find("%QustomText") == std::string::npos) return work;
   for (int n = 0; n < kCustomTextCount; ++n) {
     ReplaceAllInPlace(work, "%QustomText" + std::to_string(n) + "%", [&] {
       if (context.CustomTexts != nullptr)

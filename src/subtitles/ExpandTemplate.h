@@ -11,12 +11,24 @@
 
 namespace orvitel {
 
+// The texts last made for a record's values, kept by a caller that expands
+// one template many times with the same records (the SRT writer).
+struct TemplateCache {
+  struct Slot {
+    bool Valid = false;
+    double Key = 0;
+    std::string Text;
+  };
+  Slot Speed, GpsDate, GpsTime;
+};
+
 // What an expansion takes besides the record, the template and the moment.
 struct TemplateContext {
   double MinSpeed = 0;  // km/h; a lower speed shows as 0 in %Speed%
   // The live record's custom texts, the only source of %QustomText0..9%.
   const std::vector<TCustomText>* CustomTexts = nullptr;
   const RegionalSettings* Regional = nullptr;
+  TemplateCache* Cache = nullptr;  // optional
 };
 
 // The template with every placeholder replaced, the record being null when

@@ -1,5 +1,6 @@
 #include "track/BinaryFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -49,7 +50,8 @@ TBinaryFile::TBinaryFile(const std::string& path, Mode mode) : FPath(path) {
     throw EInOutError("Cannot open file \"" + path + "\". " + Reason(error));
   }
   if (mode == Mode::Read) {
-    std::setvbuf(FFile, nullptr, _IOFBF, kReadBufferSize);
+    FBuffered = true;
+    std::setvbuf(FFile, nullptr, _IONBF, 0);
   } else {
     // Unbuffered: a failed write shows at once, and nothing is left pending
     // that a later close could still write after a cut.
@@ -61,13 +63,36 @@ TBinaryFile::~TBinaryFile() {
   if (FFile != nullptr) std::fclose(FFile);
 }
 
+size_t TBinaryFile::Refill() {
+  FBuffer.resize(kReadBufferSize);
+  errno = 0;
+  const size_t got = std::fread(FBuffer.data(), 1, FBuffer.size(), FFile);
+  FBuffer.resize(got);
+  FBufferAt = 0;
+  if (got == 0 && std::ferror(FFile)) throw EInOutError(Reason(errno));
+  return got;
+}
+
 void TBinaryFile::Read(void* buffer, size_t size) {
   if (size == 0) return;
-  const size_t got = std::fread(buffer, 1, size, FFile);
-  FPosition += static_cast<int64_t>(got);
-  if (got == size) return;
-  if (std::ferror(FFile)) throw EInOutError(Reason(errno));
-  throw EInOutError("Read beyond end of file");
+  if (!FBuffered) {
+    errno = 0;
+    const size_t got = std::fread(buffer, 1, size, FFile);
+    FPosition += static_cast<int64_t>(got);
+    if (got == size) return;
+    if (std::ferror(FFile)) throw EInOutError(Reason(errno));
+    throw EInOutError("Read beyond end of file");
+  }
+  char* out = static_cast<char*>(buffer);
+  while (size > 0) {
+    if (FBufferAt == FBuffer.size() && Refill() == 0) throw EInOutError("Read beyond end of file");
+    const size_t take = std::min(size, FBuffer.size() - FBufferAt);
+    std::memcpy(out, FBuffer.data() + FBufferAt, take);
+    FBufferAt += take;
+    FPosition += static_cast<int64_t>(take);
+    out += take;
+    size -= take;
+  }
 }
 
 void TBinaryFile::Write(const void* data, size_t size) {
@@ -87,6 +112,8 @@ int64_t TBinaryFile::Size() {
 }
 
 void TBinaryFile::SeekToEnd() {
+  FBuffer.clear();
+  FBufferAt = 0;
   if (std::fseek(FFile, 0, SEEK_END) != 0) throw EInOutError(Reason(errno));
   const long end = std::ftell(FFile);
   if (end < 0) throw EInOutError(Reason(errno));

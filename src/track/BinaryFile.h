@@ -47,9 +47,16 @@ class TBinaryFile {
   static bool Exists(const std::string& path);
 
  private:
+  // Reading goes through a buffer of our own: a record is read field by
+  // field, and the stream's own calls cost a lock each.
+  size_t Refill();
+
   std::FILE* FFile = nullptr;
   std::string FPath;
   int64_t FPosition = 0;
+  bool FBuffered = false;
+  std::string FBuffer;
+  size_t FBufferAt = 0;  // next unread byte of FBuffer
 };
 
 }  // namespace orvitel

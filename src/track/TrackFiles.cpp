@@ -56,8 +56,18 @@ void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime 
 
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
                  std::string& report, const LogSink& log) {
-  report.clear();
   records.clear();
+  LoadRecords(
+      settings, startDay,
+      [&records](TGpsDataType&& record) {
+        records.push_back(std::make_unique<TGpsDataType>(std::move(record)));
+      },
+      report, log);
+}
+
+void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const RecordSink& sink,
+                 std::string& report, const LogSink& log) {
+  report.clear();
   const int64_t files = static_cast<int64_t>(std::trunc(settings.VideoFileLength)) + kExtraDays;
   for (int64_t i = 0; i < files; ++i) {
     const std::string name =
@@ -71,10 +81,10 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList
     int64_t count = 0;
     try {
       while (file.Position() < size) {
-        auto record = std::make_unique<TGpsDataType>();
-        record->LoadFromFile(file);
-        record->LocalTime -= settings.TimeShift;
-        records.push_back(std::move(record));
+        TGpsDataType record;
+        record.LoadFromFile(file);
+        record.LocalTime -= settings.TimeShift;
+        sink(std::move(record));
         ++count;
       }
       report += Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +

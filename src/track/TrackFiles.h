@@ -46,4 +46,12 @@ struct TrackLoadSettings {
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
                  std::string& report, const LogSink& log);
 
+// Receives each record as it is read, its LocalTime already shifted.
+using RecordSink = std::function<void(TGpsDataType&& record)>;
+
+// The same, handing each record to the sink instead of keeping it, for a
+// caller that keeps only what it needs.
+void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const RecordSink& sink,
+                 std::string& report, const LogSink& log);
+
 }  // namespace orvitel

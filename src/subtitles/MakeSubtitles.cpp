@@ -1,0 +1,182 @@
+#include "subtitles/MakeSubtitles.h"
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "core/Cp1251.h"
+#include "core/Numbers.h"
+#include "core/Paths.h"
+#include "subtitles/SrtTime.h"
+#include "subtitles/VideoFileName.h"
+#include "track/BinaryFile.h"
+
+namespace orvitel {
+namespace {
+
+const std::string kCrLf = "\r\n";
+constexpr int64_t kMsPerSecond = 1000;
+// A record is shown while the entry's end is at most this much later.
+constexpr int64_t kFreshnessMs = 2000;
+// Written to the file in pieces of about this size.
+constexpr size_t kWriteChunk = 64 * 1024;
+// Times are compared in whole milliseconds. A time that is no number or lies
+// beyond any calendar is put out of reach instead of being converted.
+constexpr double kMsRange = 1e15;
+
+int64_t ToMs(TDateTime value) {
+  if (std::isnan(value)) return INT64_MAX / 2;
+  const long double ms = static_cast<long double>(value) * kMsPerDay;
+  if (ms > kMsRange) return INT64_MAX / 2;
+  if (ms < -kMsRange) return INT64_MIN / 2;
+  return DateTimeToMilliseconds(value);
+}
+
+TDateTime FromMs(int64_t ms) { return static_cast<double>(ms) / static_cast<double>(kMsPerDay); }
+
+// The fields of a record that an entry shows, and its time in milliseconds.
+struct Sample {
+  int64_t Ms;
+  TDateTime GpsTime;
+  double Speed;
+  double Heading;
+  double TzBias;
+  uint8_t Status;
+
+  static Sample Of(const TGpsDataType& r, int64_t ms) {
+    return {ms, r.GpsTime, r.Speed, r.Heading, r.TzBias, r.Status};
+  }
+  void To(TGpsDataType& r) const {
+    r.LocalTime = FromMs(Ms);
+    r.GpsTime = GpsTime;
+    r.Speed = Speed;
+    r.Heading = Heading;
+    r.TzBias = TzBias;
+    r.Status = Status;
+  }
+};
+
+// Collects the entries and writes them in large pieces.
+class SrtOutput {
+ public:
+  explicit SrtOutput(const std::string& path) : FFile(path, TBinaryFile::Mode::Create) {}
+
+  void Entry(int64_t index, int64_t startMs, int64_t endMs, const std::string& text) {
+    FPending += IntToStr(index);
+    FPending += kCrLf;
+    FPending += SrtTimeRangeMs(startMs, endMs);
+    FPending += kCrLf;
+    FPending += text;
+    FPending += kCrLf;
+    FPending += kCrLf;
+    FPending += kCrLf;
+    if (FPending.size() >= kWriteChunk) Flush();
+  }
+
+  void Close() {
+    Flush();
+    FFile.Close();
+  }
+
+  // On the way out with an error: the entries made so far still go to the
+  // file, as far as it takes them.
+  void Abandon() noexcept {
+    try {
+      Flush();
+    } catch (...) {
+    }
+  }
+
+ private:
+  void Flush() {
+    FFile.Write(FPending.data(), FPending.size());
+    FPending.clear();
+  }
+
+  TBinaryFile FFile;
+  std::string FPending;
+};
+
+}  // namespace
+
+void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
+                   const LogSink& logSink) {
+  const LogSink log = [&](const std::string& message, int32_t level) {
+    if (logSink) logSink(message, level);
+  };
+  const RegionalSettings regional =
+      settings.Template.Regional != nullptr ? *settings.Template.Regional : RegionalSettings();
+  std::string logText = Cp1251("Создаю субтитры для ") + videoPath + kCrLf;
+  const std::string name = ExtractFileName(videoPath);
+  const TDateTime start = DecodeVideoFileName(name);
+  logText += Cp1251("Декодированное время-дата: ") + DateTimeToStr(start, regional) + kCrLf;
+  if (start == 0) {
+    log(Cp1251("Не удалось раскодировать имя файла!"), 1);
+    log(logText, 5);
+    return;
+  }
+
+  std::optional<SrtOutput> srt;
+  try {
+    const std::string& text = settings.Texts[static_cast<size_t>(name[kCameraDigitAt] - '0')];
+    // Only what an entry can show is kept of each record, and nothing of
+    // the records that are never used: those before the first one at or
+    // after the start, and later ones that lie before the start (a clock set
+    // back, a corrupt record), which would take the time line back before
+    // the video by any amount.
+    const int64_t startMs = ToMs(start);
+    std::deque<Sample> samples;  // no relocation while it grows
+    bool reachedStart = false;
+    std::string report;
+    LoadRecords(
+        settings.Track, WholeDays(start),
+        [&](TGpsDataType&& record) {
+          if (!reachedStart && record.LocalTime < start) return;
+          reachedStart = true;
+          const int64_t ms = ToMs(record.LocalTime);
+          if (ms >= startMs) samples.push_back(Sample::Of(record, ms));
+        },
+        report, log);
+    logText += report;
+
+    TemplateCache cache;
+    TemplateContext context = settings.Template;
+    context.Cache = &cache;
+    size_t next = 0;
+    TGpsDataType current;
+    bool haveCurrent = false;
+    int64_t currentMs = 0;
+
+    srt.emplace(ChangeFileExt(videoPath, ".srt"));
+    const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
+    int64_t withData = 0, withoutData = 0, index = 1;
+    for (int64_t t = startMs; t - startMs <= lengthMs; ++index) {
+      // The next whole second of the clock, or the next record if earlier.
+      int64_t end = t - ((t % kMsPerSecond) + kMsPerSecond) % kMsPerSecond + kMsPerSecond;
+      if (next < samples.size() && samples[next].Ms < end) end = samples[next].Ms;
+      const bool fresh = haveCurrent && end - currentMs <= kFreshnessMs;
+      ++(fresh ? withData : withoutData);
+      srt->Entry(index, t - startMs + 1, end - startMs,
+                 ExpandTemplate(fresh ? &current : nullptr, text, FromMs(t), context));
+      t = end;
+      if (next < samples.size() && samples[next].Ms == t) {
+        samples[next].To(current);
+        haveCurrent = true;
+        currentMs = t;
+        ++next;
+      }
+    }
+    samples = {};
+    srt->Close();
+    logText += Cp1251("Записано ") + IntToStr(withData + withoutData) +
+               Cp1251(" элементов. Из них ") + IntToStr(withData) + Cp1251(" содержат GPS данные");
+  } catch (...) {
+    if (srt) srt->Abandon();
+    log(logText, 5);
+    throw;
+  }
+  log(logText, 5);
+}
+
+}  // namespace orvitel

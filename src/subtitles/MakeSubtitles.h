@@ -1,0 +1,29 @@
+#pragma once
+// The SRT writer: the subtitle file of a recorded video, made from the track
+// files of the days around its start.
+
+#include <array>
+#include <string>
+
+#include "subtitles/ExpandTemplate.h"
+#include "track/TrackFiles.h"
+
+namespace orvitel {
+
+struct SubtitleSettings {
+  TrackLoadSettings Track;           // directory, time shift, video length (days)
+  std::array<std::string, 9> Texts;  // templates of cameras 1..8; [0] unused
+  TemplateContext Template;          // threshold, live custom texts, regional settings
+};
+
+// Writes <video path without extension>.srt: one entry from every whole
+// second of the clock and every record to the next, from the start in the
+// video's name until the video length has passed, each showing the camera's
+// template expanded with the last record reached when it is at most 2 s old.
+// Logs one report at level 5 on every way out (and a level-1 line for a name
+// that does not decode, which makes no file). Errors of the day files and
+// the SRT file go on to the caller after the report is logged.
+void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
+                   const LogSink& log);
+
+}  // namespace orvitel

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TempDir.h"
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "subtitles/MakeSubtitles.h"
+#include "track/TrackFiles.h"
+
+namespace orvitel {
+namespace {
+
+using testing::TempDir;
+
+const RegionalSettings kEnglish = RegionalSettings::EnglishUS();
+const RegionalSettings kRussian = RegionalSettings::Russian();
+
+TDateTime At(int year, int month, int day, int hour, int minute, int second, int ms) {
+  TDateTime date = 0, time = 0;
+  EXPECT_TRUE(TryEncodeDate(year, month, day, date));
+  EXPECT_TRUE(TryEncodeTime(hour, minute, second, ms, time));
+  return date + time;
+}
+
+// The start of the video names used below, and a time relative to it.
+const TDateTime kStart250 = At(2024, 5, 17, 13, 45, 1, 250);
+const TDateTime kStart000 = At(2024, 5, 17, 13, 45, 1, 0);
+TDateTime After(TDateTime start, int64_t ms) {
+  return static_cast<double>(DateTimeToMilliseconds(start) + ms) / 86400000.0;
+}
+
+struct LogLine {
+  std::string Message;
+  int32_t Level;
+  bool operator==(const LogLine&) const = default;
+};
+
+struct Entry {
+  std::string Range;
+  std::string Text;
+};
+
+std::string Srt(const std::vector<Entry>& entries) {
+  std::string out;
+  int index = 1;
+  for (const Entry& e : entries)
+    out += std::to_string(index++) + "\r\n" + e.Range + "\r\n" + e.Text + "\r\n\r\n\r\n";
+  return out;
+}
+
+// A track directory, the form's settings and a recording log.
+class SubtitleRun {
+ public:
+  SubtitleRun() {
+    Settings.Track = {Dir.Path() + kPathDelimiter, 0, 0};
+    Settings.Template = {2, &Live, &kEnglish};
+    Settings.Texts[2] = "[%tSpeed%]";
+  }
+
+  // A record stored so that, after the time shift, its LocalTime is local.
+  void Record(TDateTime local, double speed, uint8_t status = 4) {
+    TGpsDataType r;
+    r.LocalTime = local + Settings.Track.TimeShift;
+    r.GpsTime = local + 0.125;
+    r.TzBias = -0.125;
+    r.Speed = speed;
+    r.Status = status;
+    AppendRecord(Settings.Track.Dir, r, r.LocalTime);
+  }
+
+  void Make(const std::string& videoPath) {
+    MakeSubtitles(videoPath, Settings, [this](const std::string& m, int32_t level) {
+      Log.push_back({m, level});
+    });
+  }
+
+  std::string DayFile(TDateTime day) { return GpsDataFileName(Settings.Track.Dir, day); }
+
+  TempDir Dir;
+  TempDir VideoDir;
+  std::vector<TCustomText> Live;
+  SubtitleSettings Settings;
+  std::vector<LogLine> Log;
+};
+
+std::string Found(const std::string& name, int count) {
+  return Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
+         Cp1251(" записей\r\n");
+}
+std::string Missing(const std::string& name) {
+  return Cp1251("Файл \"") + name + Cp1251("\" не найден\r\n");
+}
+std::string Summary(int total, int withData) {
+  return Cp1251("Записано ") + std::to_string(total) + Cp1251(" элементов. Из них ") +
+         std::to_string(withData) + Cp1251(" содержат GPS данные");
+}
+
+TEST(MakeSubtitles, WorkedExampleByteForByte) {
+  SubtitleRun run;
+  run.Settings.Track.TimeShift = 1500.0 / 24 / 3600 / 1000;
+  run.Settings.Track.VideoFileLength = 3.0 / 24 / 3600;
+  run.Settings.Texts[2] = Cp1251("%Speed% км/ч %GpsStatus%");
+  run.Settings.Texts[1] = "camera 1 is not this video's";
+  run.Record(After(kStart250, 650), 10);     // A, 13:45:01.900
+  run.Record(After(kStart250, 1750), 20.5);  // B, 13:45:03.000
+  run.Record(After(kStart250, 2850), 30);    // C, 13:45:04.100
+  const std::string video = run.VideoDir.File("CAM2_240517_134501_250.avi");
+  run.Make(video);
+
+  EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_250.srt"),
+            testing::ReadWholeFile(ORVITEL_TEST_DATA "/subtitles/worked-example.srt"));
+  const TDateTime day = At(2024, 5, 17, 0, 0, 0, 0);
+  const std::vector<LogLine> expected = {
+      {Cp1251("Создаю субтитры для ") + video + "\r\n" +
+           Cp1251("Декодированное время-дата: 5/17/2024 1:45:01 PM\r\n") +
+           Missing(run.DayFile(day - 1)) + Found(run.DayFile(day), 3) +
+           Missing(run.DayFile(day + 1)) + Summary(6, 5),
+       5}};
+  EXPECT_EQ(run.Log, expected);
+}
+
+struct Case {
+  const char* legend;
+  TDateTime start;
+  const char* name;
+  double lengthSeconds;
+  std::vector<std::pair<int64_t, double>> records;  // ms after the start, speed
+  std::vector<Entry> entries;
+  int withData;
+};
+
+TEST(MakeSubtitles, EntryBoundariesAndFreshness) {
+  const Case cases[] = {
+      {"length 0: one entry to the next whole second, without data",
+       kStart250,
+       "CAM2_240517_134501_250.avi",
+       0,
+       {},
+       {{"00:00:00,001 --> 00:00:00,750", "[]"}},
+       0},
+      {"length 0: a record before the next whole second ends the entry",
+       kStart250,
+       "CAM2_240517_134501_250.avi",
+       0,
+       {{300, 5}},
+       {{"00:00:00,001 --> 00:00:00,300", "[]"}},
+       0},
+      {"negative length: an empty file", kStart250, "CAM2_240517_134501_250.avi", -1, {}, {}, 0},
+      {"start on a whole second",
+       kStart000,
+       "CAM2_240517_134501_000.avi",
+       1,
+       {},
+       {{"00:00:00,001 --> 00:00:01,000", "[]"}, {"00:00:01,001 --> 00:00:02,000", "[]"}},
+       0},
+      {"records only before the start are never used",
+       kStart250,
+       "CAM2_240517_134501_250.avi",
+       1,
+       {{-500, 1}, {-100, 2}},
+       {{"00:00:00,001 --> 00:00:00,750", "[]"}, {"00:00:00,751 --> 00:00:01,750", "[]"}},
+       0},
+      {"a record on a whole second splits nothing; shown up to 2 s old",
+       kStart250,
+       "CAM2_240517_134501_250.avi",
+       2,
+       {{750, 7}},
+       {{"00:00:00,001 --> 00:00:00,750", "[]"},
+        {"00:00:00,751 --> 00:00:01,750", "[7]"},
+        {"00:00:01,751 --> 00:00:02,750", "[7]"}},
+       2},
+      {"a gap of more than 2 s shows no data until the next record",
+       kStart000,
+       "CAM2_240517_134501_000.avi",
+       5,
+       {{500, 1}, {4500, 2}},
+       {{"00:00:00,001 --> 00:00:00,500", "[]"},
+        {"00:00:00,501 --> 00:00:01,000", "[1]"},
+        {"00:00:01,001 --> 00:00:02,000", "[1]"},
+        {"00:00:02,001 --> 00:00:03,000", "[]"},
+        {"00:00:03,001 --> 00:00:04,000", "[]"},
+        {"00:00:04,001 --> 00:00:04,500", "[]"},
+        {"00:00:04,501 --> 00:00:05,000", "[2]"},
+        {"00:00:05,001 --> 00:00:06,000", "[2]"}},
+       4},
+      {"a record set back before the start is passed over",
+       kStart000,
+       "CAM2_240517_134501_000.avi",
+       2,
+       {{500, 1}, {-3000, 2}, {1500, 3}},
+       {{"00:00:00,001 --> 00:00:00,500", "[]"},
+        {"00:00:00,501 --> 00:00:01,000", "[1]"},
+        {"00:00:01,001 --> 00:00:01,500", "[1]"},
+        {"00:00:01,501 --> 00:00:02,000", "[3]"},
+        {"00:00:02,001 --> 00:00:03,000", "[3]"}},
+       4},
+      {"records of the next day's file are read",
+       At(2024, 5, 17, 23, 59, 59, 0),
+       "CAM2_240517_235959_000.avi",
+       2,
+       {{1500, 4}},
+       {{"00:00:00,001 --> 00:00:01,000", "[]"},
+        {"00:00:01,001 --> 00:00:01,500", "[]"},
+        {"00:00:01,501 --> 00:00:02,000", "[4]"},
+        {"00:00:02,001 --> 00:00:03,000", "[4]"}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SubtitleRun run;
+    run.Settings.Track.VideoFileLength = c.lengthSeconds / 24 / 3600;
+    for (const auto& [offset, speed] : c.records) run.Record(After(c.start, offset), speed);
+    run.Make(run.VideoDir.File(c.name));
+    EXPECT_EQ(run.VideoDir.Read(ChangeFileExt(c.name, ".srt")), Srt(c.entries)) << c.legend;
+    ASSERT_EQ(run.Log.size(), 1u) << c.legend;
+    const std::string summary = Summary(static_cast<int>(c.entries.size()), c.withData);
+    EXPECT_EQ(run.Log[0].Message.substr(run.Log[0].Message.size() - summary.size()), summary)
+        << c.legend;
+  }
+}
+
+TEST(MakeSubtitles, AVideoLongerThanADayKeepsCountingHours) {
+  SubtitleRun run;
+  run.Settings.Track.VideoFileLength = 90000.0 / 24 / 3600;
+  run.Make(run.VideoDir.File("CAM2_240517_134501_000.avi"));
+  const std::string srt = run.VideoDir.Read("CAM2_240517_134501_000.srt");
+  EXPECT_NE(srt.find("\r\n23:59:59,001 --> 24:00:00,000\r\n"), std::string::npos);
+  const std::string last = "90001\r\n25:00:00,001 --> 25:00:01,000\r\n[]\r\n\r\n\r\n";
+  ASSERT_GE(srt.size(), last.size());
+  EXPECT_EQ(srt.substr(srt.size() - last.size()), last);
+}
+
+TEST(MakeSubtitles, SrtGoesBesideTheVideoReplacingAnOldOne) {
+  SubtitleRun run;
+  const std::string oneEntry = Srt({{"00:00:00,001 --> 00:00:00,750", "[]"}});
+  // Several dots: only the last one's extension is replaced.
+  run.VideoDir.Write("CAM2_240517_134501_250.part.srt", std::string(5000, 'x'));
+  run.Make(run.VideoDir.File("CAM2_240517_134501_250.part.avi"));
+  EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_250.part.srt"), oneEntry);
+  // No extension at all.
+  run.Make(run.VideoDir.File("CAM2_240517_134501_250."));
+  EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_250.srt"), oneEntry);
+
+  // A relative path gives a relative SRT path.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(run.VideoDir.Path());
+  std::filesystem::create_directory("sub.dir");
+  const std::string relative =
+      std::string("sub.dir") + kPathDelimiter + "CAM2_240517_134501_250.mp4";
+  run.Make(relative);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(
+      run.VideoDir.Read(std::string("sub.dir") + kPathDelimiter + "CAM2_240517_134501_250.srt"),
+      oneEntry);
+  EXPECT_EQ(
+      run.Log.back().Message.substr(0, Cp1251("Создаю субтитры для ").size() + relative.size()),
+      Cp1251("Создаю субтитры для ") + relative);
+}
+
+TEST(MakeSubtitles, NameThatDoesNotDecodeMakesNoFile) {
+  for (const char* name : {"video.avi", "CAM2_240517_134501_250", "CAM9_240517_134501_250.avi",
+                           "CAM2_240230_134501_250.avi", ""}) {
+    SubtitleRun run;
+    run.Settings.Template.Regional = &kRussian;
+    const std::string video = run.VideoDir.File(name);
+    run.Make(video);
+    const std::vector<LogLine> expected = {{Cp1251("Не удалось раскодировать имя файла!"), 1},
+                                           {Cp1251("Создаю субтитры для ") + video + "\r\n" +
+                                                Cp1251("Декодированное время-дата: 30.12.1899\r\n"),
+                                            5}};
+    EXPECT_EQ(run.Log, expected) << name;
+    EXPECT_TRUE(std::filesystem::is_empty(run.VideoDir.Path())) << name;
+  }
+}
+
+TEST(MakeSubtitles, ErrorsAreRaisedAfterTheReportIsLogged) {
+  SubtitleRun run;
+  run.Settings.Template.Regional = &kRussian;
+  const std::string video =
+      run.VideoDir.File("missing") + kPathDelimiter + "CAM2_240517_134501_250.avi";
+  EXPECT_THROW(run.Make(video), EInOutError);
+  const TDateTime day = At(2024, 5, 17, 0, 0, 0, 0);
+  const std::vector<LogLine> expected = {
+      {Cp1251("Создаю субтитры для ") + video + "\r\n" +
+           Cp1251("Декодированное время-дата: 17.05.2024 13:45:01\r\n") +
+           Missing(run.DayFile(day - 1)) + Missing(run.DayFile(day)) +
+           Missing(run.DayFile(day + 1)),
+       5}};
+  EXPECT_EQ(run.Log, expected);
+
+  // A record whose values cannot be shown ends the run the same way; the
+  // entries before it stay in the file.
+  SubtitleRun corrupt;
+  corrupt.Settings.Track.VideoFileLength = 3.0 / 24 / 3600;
+  corrupt.Record(After(kStart250, 1750), 1e300);
+  EXPECT_THROW(corrupt.Make(corrupt.VideoDir.File("CAM2_240517_134501_250.avi")), Exception);
+  EXPECT_EQ(
+      corrupt.VideoDir.Read("CAM2_240517_134501_250.srt"),
+      Srt({{"00:00:00,001 --> 00:00:00,750", "[]"}, {"00:00:00,751 --> 00:00:01,750", "[]"}}));
+  ASSERT_EQ(corrupt.Log.size(), 1u);
+  EXPECT_EQ(corrupt.Log[0].Level, 5);
+  EXPECT_EQ(corrupt.Log[0].Message.find(Cp1251("Записано")), std::string::npos);
+}
+
+TEST(MakeSubtitles, UnreadableDayFileIsLoggedAndTheRestIsWritten) {
+  SubtitleRun run;
+  run.Settings.Track.VideoFileLength = 1.0 / 24 / 3600;
+  run.Record(After(kStart000, 500), 3);
+  const TDateTime day = At(2024, 5, 17, 0, 0, 0, 0);
+  testing::WriteWholeFile(run.DayFile(day + 1), "\x09garbage");
+  std::filesystem::create_directory(run.DayFile(day - 1));
+  run.Make(run.VideoDir.File("CAM2_240517_134501_000.avi"));
+  EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_000.srt"),
+            Srt({{"00:00:00,001 --> 00:00:00,500", "[]"},
+                 {"00:00:00,501 --> 00:00:01,000", "[3]"},
+                 {"00:00:01,001 --> 00:00:02,000", "[3]"}}));
+  ASSERT_EQ(run.Log.size(), 2u);
+  EXPECT_EQ(run.Log[0], (LogLine{Cp1251("При чтении файла ") + run.DayFile(day + 1) +
+                                     Cp1251(" возникла ошибка: Incorrect version"),
+                                 1}));
+  EXPECT_NE(run.Log[1].Message.find(Missing(run.DayFile(day - 1)) + Found(run.DayFile(day), 1) +
+                                    Summary(3, 2)),
+            std::string::npos);
+}
+
+TEST(MakeSubtitles, AnyTemplateBytesAndCustomTexts) {
+  SubtitleRun run;
+  run.Settings.Track.VideoFileLength = 1.0 / 24 / 3600;
+  std::string anyBytes;
+  for (int c = 0; c < 256; ++c) anyBytes += static_cast<char>(c);
+  run.Settings.Texts[2] = anyBytes + "%QustomText1%%" + anyBytes;
+  run.Live = {{"%QustomText1%", 1}};
+  run.Make(run.VideoDir.File("CAM2_240517_134501_000.avi"));
+  const std::string text = anyBytes + "%QustomText1%%" + anyBytes;
+  EXPECT_EQ(
+      run.VideoDir.Read("CAM2_240517_134501_000.srt"),
+      Srt({{"00:00:00,001 --> 00:00:01,000", text}, {"00:00:01,001 --> 00:00:02,000", text}}));
+}
+
+}  // namespace
+}  // namespace orvitel
