@@ -171,8 +171,9 @@ std::string FloatToStr(long double value, const RegionalSettings& regional) {
   const size_t mantissaStart = negative ? 1 : 0;
   const size_t ePos = text.find('e');
   std::string digits;
+  // snprintf writes the process locale's decimal point, a comma under some.
   for (size_t i = mantissaStart; i < ePos; ++i)
-    if (text[i] != '.') digits += text[i];
+    if (text[i] >= '0' && text[i] <= '9') digits += text[i];
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int exponent = std::atoi(buf + ePos + 1);
 
