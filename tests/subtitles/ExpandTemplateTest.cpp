@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -140,6 +141,18 @@ TEST(ExpandTemplate, CorruptValuesRaiseOnlyWhereShown) {
   EXPECT_EQ(ExpandTemplate(&r, "%Speed% %GpsStatus%", kNow, context), "1E300 " + Cp1251("GPS: ОК"));
   r.Speed = nan;
   EXPECT_EQ(ExpandTemplate(&r, "%Speed%", kNow, context), "0");  // NaN is not above the threshold
+}
+
+// The program sets the process locale from the environment at start; the
+// separator must still be the regional settings' own.
+TEST(ExpandTemplate, SpeedTextDoesNotDependOnTheProcessLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU locale";
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  const TGpsDataType fix = Fix(20.5);
+  const std::string text = ExpandTemplate(&fix, "%Speed%", kNow, {2, nullptr, &english});
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_EQ(text, "20.5");
 }
 
 TEST(ReplaceAll, NonOverlappingLeftToRightWithoutRescanning) {

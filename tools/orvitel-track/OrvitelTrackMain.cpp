@@ -1,0 +1,115 @@
+// orvitel-track: daily track files from the command line.
+//   orvitel-track dump <file>
+//       one line per record; a record that cannot be read ends the dump with
+//       its error on stderr and exit status 1
+//   orvitel-track add <dir> <local time> <speed> [status] [bias minutes] [index=text ...]
+//       appends one record to the day file of its local time, as the
+//       recorder does; the GPS time is the local time plus the bias
+//   orvitel-track drive <dir> <first local time> <count> [step ms]
+//       appends count records step apart (1000 ms by default), with a speed
+//       and course that change along the way: a sample drive
+// Times are yyyy-mm-ddThh:mm:ss.zzz; dir ends in the path delimiter.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <numbers>
+#include <string>
+
+#include "TrackText.h"
+#include "core/Numbers.h"
+#include "track/BinaryFile.h"
+#include "track/TrackFiles.h"
+
+using namespace orvitel;
+
+namespace {
+
+constexpr int kDefaultBiasMinutes = -180;
+constexpr double kMinutesPerDay = 1440.0;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: orvitel-track dump <file>\n"
+               "       orvitel-track add <dir> <local time> <speed> [status] [bias minutes] "
+               "[index=text ...]\n"
+               "       orvitel-track drive <dir> <first local time> <count> [step ms]\n");
+  return 2;
+}
+
+int Dump(const std::string& path) {
+  TBinaryFile file(path, TBinaryFile::Mode::Read);
+  const int64_t size = file.Size();
+  while (file.Position() < size) {
+    TGpsDataType record;
+    try {
+      record.LoadFromFile(file);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      return 1;
+    }
+    std::printf("%s\n", tools::DescribeRecord(record).c_str());
+  }
+  return 0;
+}
+
+bool ParseInt(const std::string& text, int32_t& value) { return TryStrToInt(text, value); }
+
+int Add(int argc, char** argv) {
+  if (argc < 5) return Usage();
+  const auto local = tools::ParseTimestamp(argv[3]);
+  char* end = nullptr;
+  const double speed = std::strtod(argv[4], &end);
+  int32_t status = 4, bias = kDefaultBiasMinutes;
+  if (!local || *end != '\0' || (argc > 5 && !ParseInt(argv[5], status)) ||
+      (argc > 6 && !ParseInt(argv[6], bias)))
+    return Usage();
+  TGpsDataType record;
+  FillRecord(record, *local, status, *local + bias / kMinutesPerDay, speed, 0, bias);
+  for (int i = 7; i < argc; ++i) {
+    const std::string entry = argv[i];
+    const size_t eq = entry.find('=');
+    int32_t index = 0;
+    if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
+    record.CustomTexts.push_back({entry.substr(eq + 1), index});
+  }
+  AppendRecord(argv[2], record, record.LocalTime);
+  return 0;
+}
+
+int Drive(int argc, char** argv) {
+  if (argc < 5) return Usage();
+  const auto first = tools::ParseTimestamp(argv[3]);
+  int32_t count = 0, step = 1000;
+  if (!first || !ParseInt(argv[4], count) || (argc > 5 && !ParseInt(argv[5], step))) return Usage();
+  TGpsDataType record;
+  for (int32_t i = 0; i < count; ++i) {
+    const TDateTime local = *first + static_cast<double>(i) * step / 86400000.0;
+    // Speeds up, cruises and slows down again, rounded to 0.1 km/h.
+    const double speed =
+        std::round(10.0 * 60.0 * std::sin(std::numbers::pi * i / std::max(count, 1))) / 10.0;
+    const long double course = std::fmod(90.0L + i * 0.7L, 360.0L);
+    FillRecord(record, local, 4, local + kDefaultBiasMinutes / kMinutesPerDay, speed, course,
+               kDefaultBiasMinutes);
+    AppendRecord(argv[2], record, local);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string command = argv[1];
+  try {
+    if (command == "dump") return Dump(argv[2]);
+    if (command == "add") return Add(argc, argv);
+    if (command == "drive") return Drive(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return Usage();
+}
