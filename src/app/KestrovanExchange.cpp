@@ -5,6 +5,11 @@
 #include "subtitles/KestrovanCommand.h"
 
 namespace orvitel {
+namespace {
+
+constexpr int32_t kCommandLogLevel = 8;
+
+}  // namespace
 
 void TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload) {
   if (target == 0) return;
@@ -32,16 +37,16 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
       if (!FGpsData) return;
       if (std::string* text = FGpsData->FindCustomText(command.Index)) {
         *text = command.Value;
-        WriteLog(Cp1251("Изменени строка ") + payload, 8);
+        WriteLog(Cp1251("Изменени строка ") + payload, kCommandLogLevel);
       } else {
-        WriteLog(Cp1251("Задана строка ") + payload, 8);
+        WriteLog(Cp1251("Задана строка ") + payload, kCommandLogLevel);
         FGpsData->CustomTexts.push_back({command.Value, command.Index});
       }
       return;
     }
     case KestrovanCommand::Kind::ReplaceTemplate:
       FTexts[command.Index] = command.Value;
-      WriteLog(Cp1251("Изменени строка ") + payload, 8);
+      WriteLog(Cp1251("Изменени строка ") + payload, kCommandLogLevel);
       return;
     case KestrovanCommand::Kind::None:
       return;
