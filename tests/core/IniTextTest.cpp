@@ -9,11 +9,16 @@
 namespace orvitel {
 namespace {
 
+template <size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 TEST(ProfileStringFromText, ByteOrderMarkedFilesAreReadAsCodePage1251) {
   const std::string utf8 = "\xEF\xBB\xBF[A]\r\nk=" + std::string("Ж") + "\r\n";
   EXPECT_EQ(ProfileStringFromText(utf8, "A", "k", "d"), Cp1251("Ж"));
   // "[A]\r\nk=Ж" in UTF-16LE after its mark.
-  const std::string utf16("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x16\x04", 20);
+  const std::string utf16 = Bytes("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x16\x04");
   EXPECT_EQ(ProfileStringFromText(utf16, "A", "k", "d"), Cp1251("Ж"));
 }
 
@@ -23,7 +28,7 @@ TEST(ProfileStringFromText, QuotedValueOfExactlyTheLimitKeepsEveryCharacter) {
 }
 
 TEST(ProfileStringFromText, NulInsideNamesEndsThem) {
-  const std::string text("[B\0x]\r\nm\0y=2\r\n", 15);
+  const std::string text = Bytes("[B\0x]\r\nm\0y=2\r\n");
   EXPECT_EQ(ProfileStringFromText(text, "B", "m", "d"), "2");
 }
 
