@@ -1,2 +1,54 @@
-#include <windows.h>
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+// The Windows program: one hidden top-level window that stands for the form,
+// two 100 ms timers and the message loop. The exit status is always 0; a
+// quit request's code only ends the loop.
+
+#include <exception>
+
+#include "app/Orvitel.h"
+#include "platform/win32/MainWindow.h"
+#include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Platform.h"
+
+namespace {
+
+void CreateForm(orvitel::TOrvitel& form, orvitel::IPlatform& platform) {
+  // A failed creation is shown, and the program stays resident all the same.
+  try {
+    form.FormCreate();
+  } catch (const std::exception& error) {
+    platform.ShowErrorMessage(error.what());
+  } catch (...) {
+    platform.ShowErrorMessage("Unknown error");
+  }
+}
+
+void RunProgram(HINSTANCE instance) {
+  orvitel::Win32Platform platform;
+  orvitel::MainWindow window(instance);
+  if (window.Handle() == nullptr) return;
+  platform.SetMainWindow(window.Handle());
+
+  orvitel::TOrvitel form(platform);
+  window.Attach(form);
+  CreateForm(form, platform);
+  if (form.ShowMainForm()) window.Show();
+  window.StartTimers();
+  orvitel::MainWindow::RunMessageLoop();
+  window.StopTimers();
+  window.Detach();
+  try {
+    form.FormDestroy();
+  } catch (...) {
+    // Nothing is left to report to: the program is ending.
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  try {
+    RunProgram(instance);
+  } catch (...) {
+  }
+  return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The form's real window: a top-level window titled "Orvitel" with the
+// designed controls, created hidden. Its window procedure only forwards to
+// TOrvitel and copies the captions the form keeps into the controls.
+
+#include <string>
+#include <vector>
+
+#include "app/Orvitel.h"
+#include "platform/win32/Win32Api.h"
+
+namespace orvitel {
+
+class MainWindow {
+ public:
+  explicit MainWindow(HINSTANCE instance);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND Handle() const { return FWindow; }
+
+  // From Attach on, messages reach the form; from Detach on they no longer
+  // do (the form is being torn down, its record may already be gone).
+  void Attach(TOrvitel& form);
+  void Detach();
+
+  void Show();
+  void StartTimers();
+  void StopTimers();
+
+  // Runs until a quit request is retrieved; returns its code.
+  static int RunMessageLoop();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls(HINSTANCE instance);
+  HWND AddControl(HINSTANCE instance, const wchar_t* className, const wchar_t* caption, DWORD style,
+                  DWORD extendedStyle, int left, int top, int width, int height, int id);
+  void FormActivate();
+  void SyncControls();
+  void SetLabel(HWND label, const std::string& text, std::string& shown);
+
+  HWND FWindow = nullptr;
+  HFONT FFont = nullptr;
+  TOrvitel* FForm = nullptr;
+  bool FRestoreHandlerInstalled = true;
+
+  HWND FLabel1 = nullptr;
+  HWND FLabel2 = nullptr;
+  HWND FLabel4 = nullptr;
+  HWND FListBox1 = nullptr;
+  std::string FShownLabel1 = "Label1";
+  std::string FShownLabel2 = "Label2";
+  std::string FShownLabel4 = "Label4";
+  std::vector<std::string> FShownListBox1;
+};
+
+}  // namespace orvitel

@@ -1,0 +1,51 @@
+#pragma once
+// The platform seam over the real Win32 API. The main window is created by
+// the shell and handed in with SetMainWindow before the form is created.
+
+#include "platform/Platform.h"
+#include "platform/win32/Win32Api.h"
+
+namespace orvitel {
+
+// Set to a non-empty value, the error box is replaced by a line on standard
+// error, so that unattended runs (tests) never wait for a click.
+inline constexpr char kNoErrorBoxVariable[] = "ORVITEL_NO_ERROR_BOX";
+
+class Win32Platform : public IPlatform {
+ public:
+  Win32Platform() = default;
+
+  void SetMainWindow(HWND window) { FMainWindow = window; }
+
+  TDateTime Now() override;
+  uint32_t GetTickCount() override;
+  TimeZoneBiases GetTimeZoneBiases() override;
+  bool SetSystemTime(const SystemTimeFields& utc) override;
+  void Sleep(uint32_t milliseconds) override;
+
+  std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
+                                              int32_t baudRate) override;
+
+  WindowHandle MainWindow() override;
+  WindowHandle FindWindowByTitle(const std::string& title) override;
+  void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+                    const std::string& payload) override;
+  void PostQuitMessage(int32_t exitCode) override;
+  uint32_t RegisterWindowMessage(const std::string& name) override;
+  void ShowErrorMessage(const std::string& message) override;
+
+  void ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) override;
+  void ShellOpen(const std::string& path) override;
+
+  std::string ExecutablePath() override;
+  std::string CurrentDirectory() override;
+  std::vector<std::string> Arguments() override;
+  RegionalSettings Regional() override;
+  std::string ReadProfileString(const std::string& fileName, const std::string& section,
+                                const std::string& key, const std::string& defaultValue) override;
+
+ private:
+  HWND FMainWindow = nullptr;
+};
+
+}  // namespace orvitel
