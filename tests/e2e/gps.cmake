@@ -19,7 +19,18 @@ endforeach()
 # The serial port code of this target, built into its own test binary so that
 # it runs without the rest of the platform layer.
 if(WIN32)
-  # (Windows: see below.)
+  add_executable(gps_port_tests
+    ${CMAKE_CURRENT_LIST_DIR}/gps/Win32PortTest.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/Win32SerialPort.cpp)
+  target_link_libraries(gps_port_tests PRIVATE orvitel_gps orvitel_testsupport GTest::gtest_main)
+  target_compile_definitions(gps_port_tests PRIVATE
+    ORVITEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # A COM port backed by a pty needs the script; see WINEPREFIX in scripts/test.sh.
+  add_test(NAME gps_port_tests
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gps/wine-port-test.sh
+      $<TARGET_FILE:gps_port_tests> ${PROJECT_SOURCE_DIR}/tests/data/nmea/fix.nmea
+      ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(gps_port_tests PROPERTIES TIMEOUT 180)
 else()
   add_executable(gps_port_tests
     ${CMAKE_CURRENT_LIST_DIR}/gps/PtyPortTest.cpp

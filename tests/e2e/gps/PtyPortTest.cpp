@@ -13,31 +13,12 @@
 #include <sstream>
 #include <thread>
 
-#include "FakePlatform.h"
+#include "RealPortPlatform.h"
 #include "gps/ComPortThread.h"
 #include "platform/posix/PosixSerialPort.h"
 
 namespace orvitel::testing {
 namespace {
-
-using namespace std::chrono_literals;
-
-// Polls until the condition holds; false after a generous deadline.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = 15s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-std::string ReadCapture(const std::string& name) {
-  std::ifstream in(std::string(ORVITEL_TEST_DATA) + "/nmea/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A pseudo-terminal reachable through a fixed link name, as a USB adapter
 // appears under a fixed device name.
@@ -88,38 +69,6 @@ class TempDirectory {
     std::filesystem::remove_all(Path, ignored);
   }
   std::filesystem::path Path;
-};
-
-// Real clocks and real ports; remembers the reader's status at each open.
-class RealPortPlatform : public FakePlatform {
- public:
-  TDateTime Now() override {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return 25569.0 + std::chrono::duration<double>(since).count() / kSecondsPerDay;
-  }
-  uint32_t GetTickCount() override {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-  }
-  void Sleep(uint32_t milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
-  std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
-                                              int32_t baudRate) override {
-    {
-      std::lock_guard<std::mutex> guard(ProbeLock);
-      if (Status) StatusAtOpen.push_back(Status->load());
-    }
-    return OpenPosixSerialPort(devicePath, baudRate);
-  }
-  std::vector<int32_t> Opens() {
-    std::lock_guard<std::mutex> guard(ProbeLock);
-    return StatusAtOpen;
-  }
-  std::mutex ProbeLock;
-  const std::atomic<int32_t>* Status = nullptr;
-  std::vector<int32_t> StatusAtOpen;
 };
 
 std::string ComName(const std::filesystem::path& device) { return "\\\\.\\com" + device.string(); }
@@ -202,6 +151,7 @@ TEST(PosixSerialPort, KeepLineSettingsLeavesThemAloneAndStillNeverBlocks) {
 
 class ReaderOnPty : public ::testing::Test {
  protected:
+  ReaderOnPty() { Platform.Opener = OpenPosixSerialPort; }
   void Start(int32_t baud = 4800) {
     Reader = std::make_unique<TComPortThread>(true, ComName(Dir.Path / "gps"), baud, Platform);
     Platform.Status = &Reader->FStatus;
@@ -220,11 +170,14 @@ TEST_F(ReaderOnPty, CaptureGivesAFixAndAnUnpluggedPortIsNoticed) {
   Start();
   ASSERT_TRUE(WaitFor([&] { return Status() == gsNoData; }));
   pty.Write(ReadCapture("fix.nmea"));
-  ASSERT_TRUE(WaitFor([&] { return Status() == gsFixOk; }));
-  long double speed, course;
-  TDateTime time;
-  Reader->GetData(speed, course, time);
-  EXPECT_EQ(course, 12.5L);
+  // The capture's last sentence carries the only course.
+  ASSERT_TRUE(WaitFor([&] {
+    long double speed, course;
+    TDateTime time;
+    Reader->GetData(speed, course, time);
+    return course == 12.5L;
+  }));
+  EXPECT_EQ(Status(), gsFixOk);
 
   pty.Unplug();
   // Silence: a reopen about 2 s later, first showing 2, then failing.

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the Windows serial-port tests under Wine with COM17 backed by a pty
+# pair that a loop keeps feeding with a capture, as a receiver would.
+#   wine-port-test.sh TEST_EXE CAPTURE RUNNER...
+# Needs WINEPREFIX with a running wineserver (scripts/test.sh).
+set -euo pipefail
+test_exe=$1
+capture=$2
+shift 2
+: "${WINEPREFIX:?WINEPREFIX must be set}"
+
+com_port=17
+com_link="$WINEPREFIX/dosdevices/com$com_port"
+missing_link="$WINEPREFIX/dosdevices/com$((com_port + 1))"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-gps-com.XXXXXX")
+socat_pid="" feeder_pid=""
+
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  local rc=$?
+  stop "$feeder_pid"
+  stop "$socat_pid"
+  rm -f "$com_link"
+  rm -rf "$work"
+  exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+socat pty,raw,echo=0,link="$work/gps" pty,raw,echo=0,link="$work/feeder" 2>/dev/null &
+socat_pid=$!
+for _ in $(seq 1 100); do
+  [ -e "$work/gps" ] && [ -e "$work/feeder" ] && break
+  sleep 0.05
+done
+[ -e "$work/feeder" ] || { echo "socat did not create the pty pair" >&2; exit 1; }
+mkdir -p "$WINEPREFIX/dosdevices"
+ln -sfn "$work/gps" "$com_link"
+rm -f "$missing_link"
+
+# About one capture a second, like a receiver at 4800 baud.
+(
+  exec 3>"$work/feeder"
+  while true; do
+    cat "$capture" >&3
+    sleep 1
+  done
+) &
+feeder_pid=$!
+
+ORVITEL_TEST_COM="\\\\.\\com$com_port" ORVITEL_TEST_MISSING_COM="\\\\.\\com$((com_port + 1))" \
+  "$@" "$test_exe"
