@@ -19,6 +19,8 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
+// Blanks are spaces only. A hexadecimal text is a magnitude like a decimal
+// one: "$FFFFFFFF" is too large rather than -1.
 bool TryStrToInt(const std::string& text, int32_t& result) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -95,6 +97,9 @@ long double ScaleByPowerOfTen(uint64_t mantissa, int exponent) {
 
 // Parsed by hand rather than with the C library, whose separator follows the
 // process locale, and whose long double reading differs between targets.
+// Blanks are spaces only. Digits on one side of the separator are enough
+// ("5." and ".5"); a separator alone is not a number. A value too large for
+// long double fails; one too small for it reads as 0.
 bool TryStrToFloat(const std::string& text, long double& result, char decimalSeparator) {
   size_t begin = 0;
   size_t end = text.size();
