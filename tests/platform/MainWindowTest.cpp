@@ -1,0 +1,199 @@
+// The form's window: what each message does to the form, what the sender gets
+// back, and that nothing reaches the form once it is being torn down.
+
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakePlatform.h"
+#include "app/Orvitel.h"
+#include "core/Cp1251.h"
+#include "platform/win32/MainWindow.h"
+#include "platform/win32/Win32Api.h"
+
+namespace orvitel {
+namespace {
+
+using testing::FakePlatform;
+
+// The first child window of the class whose text is the given one.
+HWND FindChild(HWND parent, const wchar_t* className, const std::wstring& text) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    wchar_t caption[256] = {};
+    GetWindowTextW(child, caption, 256);
+    if (lstrcmpiW(name, className) == 0 && (text.empty() || text == caption)) return child;
+  }
+  return nullptr;
+}
+
+// A quit request the test caused, taken off the queue so that it does not
+// end anything else; -1 when there was none.
+int TakeQuitRequest() {
+  MSG message;
+  if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+    return static_cast<int>(message.wParam);
+  return -1;
+}
+
+struct MainWindowFixture : ::testing::Test {
+  FakePlatform platform;
+  MainWindow window{GetModuleHandleW(nullptr)};
+  std::unique_ptr<TOrvitel> form;
+
+  void SetUp() override {
+    ASSERT_NE(window.Handle(), nullptr);
+    platform.OwnWindow = reinterpret_cast<WindowHandle>(window.Handle());
+    MakeForm();
+  }
+  void TearDown() override {
+    window.Detach();
+    TakeQuitRequest();
+  }
+  void MakeForm() {
+    window.Detach();
+    form = std::make_unique<TOrvitel>(platform);
+    window.Attach(*form);
+  }
+
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(window.Handle(), message, wParam, lParam);
+  }
+  LRESULT SendCopyData(uintptr_t kind, WPARAM sender, const void* bytes, DWORD size) {
+    COPYDATASTRUCT data{};
+    data.dwData = kind;
+    data.cbData = size;
+    data.lpData = const_cast<void*>(bytes);
+    return Send(WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&data));
+  }
+};
+
+TEST_F(MainWindowFixture, IsTheDesignedHiddenWindow) {
+  EXPECT_EQ(FindWindowA(nullptr, "Orvitel"), window.Handle());
+  EXPECT_FALSE(IsWindowVisible(window.Handle()));
+  RECT bounds{};
+  GetWindowRect(window.Handle(), &bounds);
+  EXPECT_EQ(bounds.left, 153);
+  EXPECT_EQ(bounds.top, 180);
+  EXPECT_EQ(bounds.right - bounds.left, 695);
+  EXPECT_EQ(bounds.bottom - bounds.top, 227);
+  for (const wchar_t* caption : {L"Start", L"Stop", L"Button1"})
+    EXPECT_NE(FindChild(window.Handle(), L"Button", caption), nullptr) << caption;
+  for (const wchar_t* caption : {L"Label1", L"Label2", L"Label3", L"Label4"})
+    EXPECT_NE(FindChild(window.Handle(), L"Static", caption), nullptr) << caption;
+  EXPECT_NE(FindChild(window.Handle(), L"ListBox", L""), nullptr);
+}
+
+TEST_F(MainWindowFixture, CopyDataReachesTheFormWithExactBytesAndAnswersZero) {
+  // A request is answered to the window in wParam with its expansion; the
+  // bytes are taken as counted, an embedded zero included.
+  const char request[] = "ab\0cd";
+  EXPECT_EQ(SendCopyData(1, 0x2468, request, 5), 0);
+  ASSERT_EQ(platform.Sent.size(), 1u);
+  EXPECT_EQ(platform.Sent[0].Target, 0x2468u);
+  EXPECT_EQ(platform.Sent[0].Payload, std::string(request, 5));
+
+  // No bytes, with or without a pointer: an empty request.
+  EXPECT_EQ(SendCopyData(1, 0x2468, nullptr, 0), 0);
+  EXPECT_EQ(SendCopyData(1, 0x2468, request, 0), 0);
+  ASSERT_EQ(platform.Sent.size(), 3u);
+  EXPECT_EQ(platform.Sent[1].Payload, "");
+  EXPECT_EQ(platform.Sent[2].Payload, "");
+
+  EXPECT_EQ(SendCopyData(2, 0, "Text4=abc", 9), 0);
+  EXPECT_EQ(form->FTexts[4], "abc");
+  for (uintptr_t kind : {uintptr_t{0}, uintptr_t{3}, ~uintptr_t{0}})
+    EXPECT_EQ(SendCopyData(kind, 0, "Text4=bad", 9), 0);
+  EXPECT_EQ(form->FTexts[4], "abc");
+  EXPECT_EQ(platform.Sent.size(), 3u);
+}
+
+TEST_F(MainWindowFixture, ShutdownQueryAndCloseAskToQuitWithCodeZero) {
+  EXPECT_EQ(Send(WM_QUERYENDSESSION), 0);
+  EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{0});
+
+  EXPECT_EQ(Send(WM_CLOSE), 0);
+  EXPECT_EQ(TakeQuitRequest(), 0);
+  EXPECT_TRUE(IsWindow(window.Handle()));  // it lives until the form is gone
+}
+
+TEST_F(MainWindowFixture, PowerEventsAnswerZeroAndTheJournalIsShown) {
+  form->FSyncTimeDate = true;
+  EXPECT_EQ(Send(WM_POWERBROADCAST, 7), 0);
+  EXPECT_EQ(Send(WM_POWERBROADCAST, 10), 0);
+  ASSERT_EQ(form->ListBox1.size(), 2u);
+  HWND list = FindChild(window.Handle(), L"ListBox", L"");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  wchar_t line[256] = {};
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+  EXPECT_EQ(std::wstring(line), std::wstring(form->ListBox1[1].begin(), form->ListBox1[1].end()));
+}
+
+TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
+  form->Label1 = Cp1251("Поток остановлен.");
+  form->Label4 = "0    , 0:00:01    5";
+  Send(WM_TIMER, 2);  // with no reader the tick changes nothing itself
+  HWND label1 = FindChild(window.Handle(), L"Static", L"Поток остановлен.");
+  ASSERT_NE(label1, nullptr);
+  EXPECT_NE(FindChild(window.Handle(), L"Static", L"0    , 0:00:01    5"), nullptr);
+  EXPECT_EQ(FindChild(window.Handle(), L"Static", L"Label4"), nullptr);
+  // Sized to its text, as an auto-sized label.
+  RECT bounds{};
+  GetWindowRect(label1, &bounds);
+  EXPECT_GT(bounds.right - bounds.left, 40);
+}
+
+TEST_F(MainWindowFixture, TaskbarCreatedAddsTheIconAgain) {
+  form->FTaskbarCreatedMsg = RegisterWindowMessageA("TaskbarCreated");
+  form->FTrayIconIndex = 1;
+  Send(form->FTaskbarCreatedMsg);
+  ASSERT_EQ(platform.TrayCalls.size(), 1u);
+  EXPECT_EQ(platform.TrayCalls[0].Action, TrayAction::Add);
+  EXPECT_EQ(platform.TrayCalls[0].Request.ImageIndex, 1);
+}
+
+TEST_F(MainWindowFixture, ButtonsStartAndStopTheReader) {
+  HWND start = FindChild(window.Handle(), L"Button", L"Start");
+  HWND stop = FindChild(window.Handle(), L"Button", L"Stop");
+  Send(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(start), BN_CLICKED), reinterpret_cast<LPARAM>(start));
+  EXPECT_NE(form->FComThread, nullptr);
+  Send(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(stop), BN_CLICKED), reinterpret_cast<LPARAM>(stop));
+  EXPECT_EQ(form->FComThread, nullptr);
+}
+
+TEST_F(MainWindowFixture, ActivationHidesTheWindowOffScreenUnlessShownOnPurpose) {
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+  Send(WM_ACTIVATE, WA_ACTIVE);
+  EXPECT_FALSE(IsWindowVisible(window.Handle()));
+  RECT bounds{};
+  GetWindowRect(window.Handle(), &bounds);
+  EXPECT_EQ(bounds.left, -695);
+
+  platform.ExtraArguments = {"/NotHide"};
+  MakeForm();
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+  Send(WM_ACTIVATE, WA_ACTIVE);
+  EXPECT_TRUE(IsWindowVisible(window.Handle()));
+  ShowWindow(window.Handle(), SW_HIDE);
+}
+
+TEST_F(MainWindowFixture, NothingReachesADetachedForm) {
+  window.Detach();
+  EXPECT_EQ(SendCopyData(2, 0, "Text1=late", 10), 0);
+  EXPECT_EQ(SendCopyData(1, 0x2468, "late", 4), 0);
+  Send(WM_QUERYENDSESSION);
+  Send(WM_TIMER, 1);
+  EXPECT_EQ(form->FTexts[1], "");
+  EXPECT_TRUE(platform.Sent.empty());
+  EXPECT_TRUE(platform.QuitCodes.empty());
+}
+
+}  // namespace
+}  // namespace orvitel
+
+#endif  // _WIN32
