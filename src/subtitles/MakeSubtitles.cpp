@@ -30,7 +30,13 @@ int64_t ToMs(TDateTime value) {
   const long double ms = static_cast<long double>(value) * kMsPerDay;
   if (ms > kMsRange) return INT64_MAX / 2;
   if (ms < -kMsRange) return INT64_MIN / 2;
-  return DateTimeToMilliseconds(value);
+  // Halves to even, as DateTimeToMilliseconds rounds, without the library
+  // call: this runs for every record of the days read.
+  int64_t whole = static_cast<int64_t>(ms);
+  const long double fraction = ms - static_cast<long double>(whole);
+  if (fraction > 0.5L || (fraction == 0.5L && (whole & 1) != 0)) ++whole;
+  if (fraction < -0.5L || (fraction == -0.5L && (whole & 1) != 0)) --whole;
+  return whole;
 }
 
 TDateTime FromMs(int64_t ms) { return static_cast<double>(ms) / static_cast<double>(kMsPerDay); }
