@@ -77,9 +77,9 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
       continue;
     }
     TBinaryFile file(name, TBinaryFile::Mode::Read);
-    const int64_t size = file.Size();
     int64_t count = 0;
     try {
+      const int64_t size = file.Size();
       while (file.Position() < size) {
         TGpsDataType record;
         record.LoadFromFile(file);
