@@ -1,11 +1,13 @@
 // The Windows serial port and the reader on a COM port that the test script
 // backs with a pseudo-terminal and keeps feeding with a capture. The port's
 // device path comes in ORVITEL_TEST_COM, a port that does not exist in
-// ORVITEL_TEST_MISSING_COM.
+// ORVITEL_TEST_MISSING_COM. The test asks the script to unplug and replug
+// the receiver by creating files in ORVITEL_TEST_SIGNAL_DIR.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "RealPortPlatform.h"
 #include "gps/ComPortThread.h"
@@ -59,6 +61,23 @@ TEST_F(Win32Port, MissingPortOrImpossibleRateIsABadPort) {
   EXPECT_EQ(OpenWin32SerialPort(Env("ORVITEL_TEST_COM"), -1), nullptr);
   Start(Env("ORVITEL_TEST_MISSING_COM"), 4800);
   ASSERT_TRUE(WaitFor([&] { return Status() == gsBadPort; }));
+}
+
+TEST_F(Win32Port, UnpluggedReceiverIsNoticedAndPickedUpAgain) {
+  const std::string signals = Env("ORVITEL_TEST_SIGNAL_DIR");
+  if (signals.empty()) GTEST_SKIP() << "needs the script to unplug the port";
+  Start(Env("ORVITEL_TEST_COM"), 4800);
+  ASSERT_TRUE(WaitFor([&] { return Status() == gsFixOk; }));
+
+  std::ofstream(signals + "\\unplug") << "now";
+  ASSERT_TRUE(WaitFor([&] { return Status() == gsBadPort; }));
+  // The silent port was first reopened with the status lowered to 2.
+  const auto opens = Platform.Opens();
+  ASSERT_GE(opens.size(), 2u);
+  EXPECT_EQ(opens[1], gsNoData);
+
+  std::ofstream(signals + "\\replug") << "now";
+  ASSERT_TRUE(WaitFor([&] { return Status() == gsFixOk; }, 30s));
 }
 
 }  // namespace
