@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -339,6 +340,55 @@ TEST(MakeSubtitles, AnyTemplateBytesAndCustomTexts) {
   EXPECT_EQ(
       run.VideoDir.Read("CAM2_240517_134501_000.srt"),
       Srt({{"00:00:00,001 --> 00:00:01,000", text}, {"00:00:01,001 --> 00:00:02,000", text}}));
+}
+
+// Records that load but hold any bits, files cut anywhere: the run either
+// completes or ends with an error, and its report is logged either way.
+TEST(MakeSubtitles, CorruptTrackFilesNeverCrashOrHang) {
+  uint64_t seed = 0x9E3779B97F4A7C15u;
+  const auto random = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const auto anyDouble = [&] { return std::bit_cast<double>(random()); };
+  const TDateTime day = At(2024, 5, 17, 0, 0, 0, 0);
+  for (int round = 0; round < 40; ++round) {
+    SubtitleRun run;
+    run.Settings.Track.VideoFileLength = 10.0 / 24 / 3600;
+    run.Settings.Texts[2] = "%Speed% %tSpeed% %Heading% %GPSDate% %GPSTime% %GpsStatus%";
+    for (int file = -1; file <= 1; ++file) {
+      std::string bytes;
+      for (int k = 0; k < 30; ++k) {
+        TGpsDataType r;
+        const bool sane = random() % 3 != 0;
+        r.LocalTime =
+            sane ? After(kStart250, static_cast<int64_t>(random() % 12000) - 1000) : anyDouble();
+        r.GpsTime = random() % 2 ? r.LocalTime : anyDouble();
+        r.Speed = random() % 2 ? 12.5 : anyDouble();
+        r.Heading = random() % 2 ? 90 : anyDouble();
+        r.TzBias = random() % 2 ? -0.125 : anyDouble();
+        r.Status = static_cast<uint8_t>(random());
+        bytes += r.Serialize();
+      }
+      if (round % 4 == 1) bytes.resize(random() % bytes.size());
+      if (round % 4 == 2) bytes[random() % bytes.size()] = static_cast<char>(random());
+      testing::WriteWholeFile(run.DayFile(day + file), bytes);
+    }
+    const std::string video = run.VideoDir.File("CAM2_240517_134501_250.avi");
+    bool raised = false;
+    try {
+      run.Make(video);
+    } catch (const Exception&) {
+      raised = true;
+    }
+    ASSERT_FALSE(run.Log.empty()) << round;
+    EXPECT_EQ(run.Log.back().Level, 5) << round;
+    EXPECT_EQ(run.Log.back().Message.find(Cp1251("Записано")) == std::string::npos, raised)
+        << round;
+    EXPECT_TRUE(std::filesystem::exists(ChangeFileExt(video, ".srt"))) << round;
+  }
 }
 
 }  // namespace
