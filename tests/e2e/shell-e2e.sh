@@ -172,6 +172,9 @@ ln -sfn "$work/gps" "$com_link"
 wine "$peer_exe" "$(winpath "$work/peer.log")" "$(winpath "$work/commands.txt")" &
 peer_pid=$!
 wait_for 30 grep -qs '^ready' "$work/peer.log" || fail "peer window not ready"
+# The notification area comes up with the first window of the session; an
+# icon added before it would only come back with "TaskbarCreated".
+wait_for 30 peer_gives 1 tray-ready || fail "no notification area"
 
 feed >"$work/feeder" &
 feeder_pid=$!

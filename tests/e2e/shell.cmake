@@ -9,5 +9,7 @@ if(WIN32)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shell-e2e.sh
       $<TARGET_FILE:orvitel> $<TARGET_FILE:kestrovan-peer>
       ${CMAKE_CURRENT_LIST_DIR}/../data/nmea/shell-drive.nmea)
-  set_tests_properties(shell_e2e PROPERTIES TIMEOUT 240)
+  # Alone: another test's "Orvitel" window would be found by title, and would
+  # send its texts to our "Kestrovan".
+  set_tests_properties(shell_e2e PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 endif()

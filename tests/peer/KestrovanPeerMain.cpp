@@ -168,6 +168,7 @@ std::string RunCommand(const std::string& line) {
   if (name == "power") return Send(Orvitel(), WM_POWERBROADCAST, std::stoull(rest, nullptr, 0), 0);
   if (name == "taskbar-created")
     return Send(Orvitel(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  if (name == "tray-ready") return FindWindowA("Shell_TrayWnd", nullptr) != nullptr ? "1" : "0";
   if (name == "tray-probe") return TrayCall(NIM_MODIFY);
   if (name == "tray-delete") return TrayCall(NIM_DELETE);
   if (name == "tray-click") {
