@@ -152,6 +152,10 @@ start_orvitel() {  # start_orvitel [ARGUMENTS...]
   (cd "$work/run" && exec wine ./orvitel.exe "$@" 2>>"$work/orvitel.err") &
   orvitel_pid=$!
 }
+start_orvitel_with_error_box() {  # as start_orvitel, errors shown in a box
+  (cd "$work/run" && ORVITEL_NO_ERROR_BOX='' exec wine ./orvitel.exe "$@" 2>>"$work/orvitel.err") &
+  orvitel_pid=$!
+}
 finish_orvitel() {  # waits for the program to end; checks status 0 and the log
   local status=0
   wait_for 30 bash -c "! kill -0 $orvitel_pid 2>/dev/null" || fail "program did not end"
@@ -272,6 +276,17 @@ step "/NotHide with another argument does not show the window"
 start_orvitel /NotHide extra
 wait_for 30 peer_gives 1 exists || fail "no window"
 expect_peer 0 visible
+expect_peer 0 query-end-session
+finish_orvitel
+
+step "an error that ends start-up is shown, and the program stays resident"
+# The subtitles of a video in a folder that does not exist cannot be written.
+start_orvitel_with_error_box "$(winpath "$work/missing")\\CAM1_240517_134501_250.avi" /run
+wait_for 30 peer_gives 1 close-error-box || fail "no error box"
+wait_for 10 peer_gives 0 close-error-box || fail "error box not closed"
+expect_peer 1 exists
+expect_peer 0 visible
+expect_peer 1 tray-probe
 expect_peer 0 query-end-session
 finish_orvitel
 
