@@ -149,6 +149,18 @@ TEST(AppendRecord, FileStaysReadableWhileAnotherOpenerHoldsIt) {
   EXPECT_EQ(loader.Records.size(), 2u);
 }
 
+// The cut an append makes after a failed write, on both targets.
+TEST(AppendRecord, CutBackRestoresTheOldLength) {
+  TempDir dir;
+  dir.Write("day.gpsdat", "0123456789");
+  TBinaryFile file(dir.File("day.gpsdat"), TBinaryFile::Mode::ReadWrite);
+  file.SeekToEnd();
+  const int64_t length = file.Position();
+  file.Write("partial record", 14);
+  EXPECT_TRUE(file.CloseAndTruncate(length));
+  EXPECT_EQ(dir.Read("day.gpsdat"), "0123456789");
+}
+
 #ifndef _WIN32
 // Appends in a child process whose file size limit ends inside the record,
 // as a full disk would; returns the child's exit status.
