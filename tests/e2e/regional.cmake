@@ -10,5 +10,9 @@ if(TARGET platform_tests)
       COMMAND platform_tests --gtest_filter=UserRegionalSettings.*)
     set_tests_properties(e2e_regional_${expect} PROPERTIES
       ENVIRONMENT "LANG=${name};LC_ALL=${name};ORVITEL_EXPECT_LOCALE=${expect}")
+    if(WIN32)
+      # Wine's user locale lives in the shared prefix: no neighbour may change it meanwhile.
+      set_tests_properties(e2e_regional_${expect} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   endforeach()
 endif()

@@ -12,4 +12,9 @@ foreach(case "en_US;worked-example.srt" "ru_RU;worked-example-ru.srt")
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video.sh $<TARGET_FILE:orvitel>
       $<TARGET_FILE:orvitel-track> ${PROJECT_SOURCE_DIR}/tests/data/subtitles/${expected}
       ${locale}.UTF-8 ${orvitel_video_runner})
+  if(WIN32)
+    # Wine keeps the user locale in the prefix's registry and rewrites it when
+    # a process starts under another one: alone, so no neighbour flips it.
+    set_tests_properties(e2e_video_srt_${locale} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endforeach()
