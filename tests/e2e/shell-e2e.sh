@@ -203,9 +203,11 @@ track=$(ls "$work/run/track/"*.gpsdat 2>/dev/null | head -n 1)
 [ -n "$track" ] || fail "no track file"
 record=63  # a record without custom texts
 size1=$(stat -c %s "$track")
+since=$SECONDS
 track_has() { [ "$(stat -c %s "$track")" -ge "$1" ]; }
 wait_for 30 track_has $((size1 + 3 * record)) || fail "track not growing"
 size2=$(stat -c %s "$track")
+echo "   $(((size2 - size1) / record)) records in about $((SECONDS - since)) s"
 [ $((size1 % record)) -eq 0 ] && [ $((size2 % record)) -eq 0 ] || fail "track not whole records"
 
 step "commands change what slots send"

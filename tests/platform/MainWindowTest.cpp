@@ -182,6 +182,19 @@ TEST_F(MainWindowFixture, ActivationHidesTheWindowOffScreenUnlessShownOnPurpose)
   ShowWindow(window.Handle(), SW_HIDE);
 }
 
+TEST_F(MainWindowFixture, MinimisingLeavesOnlyTheTrayAndRestoringShowsTheWindowAgain) {
+  platform.ExtraArguments = {"/NotHide"};
+  MakeForm();
+  window.Show();
+  Send(WM_SYSCOMMAND, SC_MINIMIZE);
+  EXPECT_TRUE(IsIconic(window.Handle()));
+  EXPECT_FALSE(IsWindowVisible(window.Handle()));
+  Send(WM_SYSCOMMAND, SC_RESTORE);
+  EXPECT_FALSE(IsIconic(window.Handle()));
+  EXPECT_TRUE(IsWindowVisible(window.Handle()));
+  ShowWindow(window.Handle(), SW_HIDE);
+}
+
 TEST_F(MainWindowFixture, NothingReachesADetachedForm) {
   window.Detach();
   EXPECT_EQ(SendCopyData(2, 0, "Text1=late", 10), 0);
