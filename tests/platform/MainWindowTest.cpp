@@ -110,6 +110,14 @@ TEST_F(MainWindowFixture, CopyDataReachesTheFormWithExactBytesAndAnswersZero) {
     EXPECT_EQ(SendCopyData(kind, 0, "Text4=bad", 9), 0);
   EXPECT_EQ(form->FTexts[4], "abc");
   EXPECT_EQ(platform.Sent.size(), 3u);
+
+  // Megabytes of every byte value, as a command and as a request.
+  std::string big(8 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  EXPECT_EQ(SendCopyData(2, 0, big.data(), static_cast<DWORD>(big.size())), 0);
+  EXPECT_EQ(SendCopyData(1, 0x2468, big.data(), static_cast<DWORD>(big.size())), 0);
+  ASSERT_EQ(platform.Sent.size(), 4u);
+  EXPECT_EQ(platform.Sent[3].Payload.size(), big.size());
 }
 
 TEST_F(MainWindowFixture, ShutdownQueryAndCloseAskToQuitWithCodeZero) {
