@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "core/Cp1251.h"
 #include "core/RegionalSettings.h"
@@ -127,6 +129,21 @@ TEST(FloatToStr, GeneralFormat) {
     regional.DecimalSeparator = row.separator;
     EXPECT_EQ(FloatToStr(row.value, regional), row.expected) << row.legend;
   }
+}
+
+// The program runs under the user's C locale, whose decimal point may be a comma.
+TEST(FloatToStr, IgnoresTheProcessLocalesDecimalPoint) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "ru_RU.UTF-8 missing";
+  RegionalSettings regional;
+  const std::string point = FloatToStr(20.5L, regional);
+  const std::string small = FloatToStr(0.0000015L, regional);
+  regional.DecimalSeparator = ',';
+  const std::string comma = FloatToStr(-1234.125L, regional);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(point, "20.5");
+  EXPECT_EQ(small, "1.5E-6");
+  EXPECT_EQ(comma, "-1234,125");
 }
 
 TEST(FloatToStr, NotANumberAndInfinityDoNotCrash) {
