@@ -71,30 +71,6 @@ std::string DefaultAnswer(const std::string& defaultValue) {
   return Answer(value);
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Characters outside code page 1251, surrogates included, become '?'.
-std::string Cp1251FromUtf16Le(std::string_view bytes) {
-  std::string utf8;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const uint32_t unit = static_cast<unsigned char>(bytes[i]) |
-                          (static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
-    AppendUtf8(utf8, unit >= 0xD800 && unit < 0xE000 ? '?' : unit);
-  }
-  return Cp1251(utf8);
-}
-
 // The text as code page 1251 bytes; empty when it already is (no marker).
 std::string ConvertMarkedText(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return Cp1251(text.substr(3));
