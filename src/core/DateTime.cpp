@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Errors.h"
+
 namespace orvitel {
 namespace {
+
+constexpr long double kLargestRoundable = 9.2e18L;
 
 // Days from 0001-01-01 (day 0) to 1899-12-30.
 constexpr int64_t kDaysTo18991230 = 693593;
@@ -74,6 +78,9 @@ CivilDateTime DecodeDayNumber(int64_t dayNumber) {
 }
 
 int64_t RoundHalfEven(long double value) {
+  // Beyond 64 bits (or NaN) there is no whole number to give: an error, as
+  // the run-time library raises, rather than a meaningless cast.
+  if (!(std::fabs(value) < kLargestRoundable)) throw Exception("Invalid floating point operation");
   return static_cast<int64_t>(std::nearbyintl(value));  // default mode rounds to even
 }
 

@@ -48,7 +48,8 @@ CivilDateTime DecodeDateTime(TDateTime value);
 // The whole-day part, truncated toward zero.
 int64_t WholeDays(TDateTime value);
 
-// Round half to even, as the run-time library rounds.
+// Round half to even, as the run-time library rounds. A value outside the
+// 64-bit range, or NaN, throws Exception.
 int64_t RoundHalfEven(long double value);
 
 }  // namespace orvitel

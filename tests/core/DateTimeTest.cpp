@@ -1,6 +1,9 @@
-#include "core/DateTime.h"
-
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/DateTime.h"
+#include "core/Errors.h"
 
 namespace orvitel {
 namespace {
@@ -67,6 +70,14 @@ TEST(DateTime, MillisecondsRoundHalfToEven) {
   EXPECT_EQ(RoundHalfEven(3.5L), 4);
   EXPECT_EQ(RoundHalfEven(-2.5L), -2);
   EXPECT_EQ(DateTimeToMilliseconds(1.0), 86400000);
+}
+
+TEST(DateTime, RoundingOutOfRangeIsAnErrorNotAWrap) {
+  EXPECT_THROW(RoundHalfEven(1e30L), Exception);
+  EXPECT_THROW(RoundHalfEven(-1e30L), Exception);
+  EXPECT_THROW(RoundHalfEven(std::nanl("")), Exception);
+  EXPECT_THROW(DateTimeToMilliseconds(1e300), Exception);
+  EXPECT_EQ(RoundHalfEven(-9.1e18L), -9100000000000000000LL);
 }
 
 TEST(DateTime, NegativeValuesShowTheirMagnitudeAsTimeOfDay) {
