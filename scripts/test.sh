@@ -60,6 +60,14 @@ start_wine() {
   wine wineboot </dev/null >/dev/null 2>&1
 }
 
+# The layout is clang-format's; a file out of shape fails the run early.
+echo "== format"
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h'
+else
+  find src tests tools bench -name '*.cpp' -print0 -o -name '*.h' -print0
+fi | xargs -0 clang-format --dry-run --Werror
+
 for preset in "${presets[@]}"; do
   echo "== $preset"
   dir="$build_root/$preset"

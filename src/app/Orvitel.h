@@ -62,8 +62,8 @@ class TOrvitel {
 
   // Track files.
   std::string GpsDataFileName(TDateTime date) const;
-  void FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed, long double course,
-                  int32_t bias);
+  void FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed,
+                  long double course, int32_t bias);
   void AppendRecord(const TGpsDataType& record, TDateTime time);
   void LoadRecords(int64_t startDay, std::vector<std::unique_ptr<TGpsDataType>>& records,
                    std::string& report);

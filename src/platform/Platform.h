@@ -94,7 +94,8 @@ class IPlatform {
   virtual RegionalSettings Regional() = 0;
   // The private-profile read of an INI value (at most 2047 characters).
   virtual std::string ReadProfileString(const std::string& fileName, const std::string& section,
-                                        const std::string& key, const std::string& defaultValue) = 0;
+                                        const std::string& key,
+                                        const std::string& defaultValue) = 0;
 };
 
 }  // namespace orvitel

@@ -7,7 +7,8 @@
 
 namespace orvitel::testing {
 
-ScriptedSerialPort::ScriptedSerialPort(std::shared_ptr<Shared> shared) : FShared(std::move(shared)) {
+ScriptedSerialPort::ScriptedSerialPort(std::shared_ptr<Shared> shared)
+    : FShared(std::move(shared)) {
   std::lock_guard<std::mutex> guard(FShared->Lock);
   ++FShared->OpenCount;
 }
@@ -106,7 +107,9 @@ void FakePlatform::PostQuitMessage(int32_t exitCode) { QuitCodes.push_back(exitC
 
 uint32_t FakePlatform::RegisterWindowMessage(const std::string&) { return 0xC123; }
 
-void FakePlatform::ShowErrorMessage(const std::string& message) { ErrorMessages.push_back(message); }
+void FakePlatform::ShowErrorMessage(const std::string& message) {
+  ErrorMessages.push_back(message);
+}
 
 void FakePlatform::ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) {
   TrayCalls.push_back({action, request});
@@ -127,7 +130,8 @@ std::vector<std::string> FakePlatform::Arguments() {
 RegionalSettings FakePlatform::Regional() { return RegionalValue; }
 
 std::string FakePlatform::ReadProfileString(const std::string& fileName, const std::string& section,
-                                            const std::string& key, const std::string& defaultValue) {
+                                            const std::string& key,
+                                            const std::string& defaultValue) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return defaultValue;
   std::stringstream text;
