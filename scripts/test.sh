@@ -54,7 +54,10 @@ start_wine() {
     wine wineboot --init </dev/null >/dev/null 2>&1
   fi
   wineserver -k >/dev/null 2>&1 || true
-  wineserver -p
+  # A pty the server opens for a COM port can become its controlling
+  # terminal; when the feeding socat goes, the hang-up makes the server dump
+  # its object table. Keep that out of the test output.
+  wineserver -p >"$build_root/windows/wineserver.log" 2>&1
   wine_started=1
   # Warm-up: services Wine starts must not inherit ctest's pipes.
   wine wineboot </dev/null >/dev/null 2>&1
