@@ -2,6 +2,8 @@
 // second, and prints the wall time of that run and the process's peak memory.
 // Run by hand: build/<dir>/bench/srt_benchmark [template]
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,10 +14,6 @@
 #include "core/Paths.h"
 #include "subtitles/MakeSubtitles.h"
 #include "track/TrackFiles.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 using namespace orvitel;
 
@@ -46,24 +44,16 @@ void WriteDayFiles(const std::string& dir, TDateTime firstDay) {
 // User plus system time of the process so far, in seconds; the machine may
 // be busy with other work, which wall time includes.
 double CpuSeconds() {
-#ifndef _WIN32
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-#else
-  return -1;
-#endif
 }
 
 long PeakKilobytes() {
-#ifndef _WIN32
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-#else
-  return -1;
-#endif
 }
 
 }  // namespace

@@ -9,6 +9,12 @@ function(orvitel_module name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# Adds the .cpp files of a per-OS folder to a module.
+function(orvitel_os_sources name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  target_sources(${name} PRIVATE ${sources})
+endfunction()
+
 # One test binary per tested folder: fewer process starts under Wine.
 function(orvitel_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")

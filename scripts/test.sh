@@ -13,7 +13,7 @@ root=$(pwd)
 bash scripts/setup.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan tsan windows)
+[ ${#presets[@]} -gt 0 ] || presets=(release default asan tsan clang windows)
 jobs=$(nproc)
 build_root="$root/${ORVITEL_BUILD_ROOT:-build}"
 ctest_timeout=300
@@ -37,9 +37,7 @@ trap 'exit 143' TERM
 
 start_wine() {
   export WINEPREFIX="$build_root/windows/wineprefix"
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
-  export WINEARCH=win64
+  . "$root/cmake/wine-env.sh"
   # Windows and the tray need an X display, present before the server starts.
   # Xvfb picks a free display and writes its number to us.
   local fifo n
@@ -76,6 +74,8 @@ for preset in "${presets[@]}"; do
   dir="$build_root/$preset"
   cmake --preset "$preset" -B "$dir" >/dev/null
   cmake --build "$dir" -j "$jobs"
+  # The release build is checked for building; it has no tests.
+  [ "$preset" = release ] && continue
   if [ "$preset" = windows ]; then
     start_wine
   fi

@@ -26,7 +26,7 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
   if (kind == kCopyDataText) {
     // Our own reply would come back to us as a new request, again and again.
     if (sender == FPlatform.MainWindow()) return;
-    SendText(sender, ExpandTemplate(FGpsData.get(), payload, FPlatform.Now()));
+    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()));
     return;
   }
   if (kind != kCopyDataCommand) return;
@@ -34,18 +34,18 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
   const KestrovanCommand command = ParseKestrovanCommand(payload);
   switch (command.kind) {
     case KestrovanCommand::Kind::SetCustomText: {
-      if (!FGpsData) return;
-      if (std::string* text = FGpsData->FindCustomText(command.Index)) {
+      if (!Publishing.FGpsData) return;
+      if (std::string* text = Publishing.FGpsData->FindCustomText(command.Index)) {
         *text = command.Value;
         WriteLog(Cp1251("Изменени строка ") + payload, kCommandLogLevel);
       } else {
         WriteLog(Cp1251("Задана строка ") + payload, kCommandLogLevel);
-        FGpsData->CustomTexts.push_back({command.Value, command.Index});
+        Publishing.FGpsData->CustomTexts.push_back({command.Value, command.Index});
       }
       return;
     }
     case KestrovanCommand::Kind::ReplaceTemplate:
-      FTexts[command.Index] = command.Value;
+      Settings.FTexts[command.Index] = command.Value;
       WriteLog(Cp1251("Изменени строка ") + payload, kCommandLogLevel);
       return;
     case KestrovanCommand::Kind::None:

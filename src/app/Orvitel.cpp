@@ -1,14 +1,21 @@
 #include "app/Orvitel.h"
 
+#include "core/Cp1251.h"
+#include "core/FileSystem.h"
+
 namespace orvitel {
 namespace {
 
 constexpr char kNotHide[] = "/NotHide";
+constexpr char kRun[] = "/run";
 
 }  // namespace
 
-TOrvitel::TOrvitel(IPlatform& platform)
-    : FPlatform(platform), FRegional(platform.Regional()), FArguments(platform.Arguments()) {
+TOrvitel::TOrvitel(IFormPlatform& platform, IReaderPlatform& readerPlatform)
+    : FPlatform(platform),
+      FReaderPlatform(readerPlatform),
+      FRegional(platform.Regional()),
+      FArguments(platform.Arguments()) {
   if (FArguments.empty()) FArguments.push_back(platform.ExecutablePath());
 }
 
@@ -16,10 +23,38 @@ TOrvitel::~TOrvitel() = default;
 
 bool TOrvitel::ShowMainForm() const { return FArguments.size() == 2 && FArguments[1] == kNotHide; }
 
+void TOrvitel::FormCreate() {
+  Publishing.FGpsData = std::make_unique<TGpsDataType>();
+  Tray.FTaskbarCreatedMsg = FPlatform.RegisterMessageName("TaskbarCreated");
+  ReadSettings();
+  AddTrayIcon(0);
+  StartButtonClick();
+
+  if (FArguments.size() >= 2 && FArguments[1] != kNotHide) {
+    const std::string& videoPath = FArguments[1];
+    if (!FileExists(videoPath))
+      WriteLog(Cp1251("Предупреждение: Файл ") + videoPath +
+                   Cp1251(" не найден. Будет произведена попытка сформировать субтитры."),
+               5);
+    // An error here leaves the program resident: the caller shows it and
+    // runs the message loop without a quit request.
+    MakeSubtitles(videoPath);
+    if (FArguments.size() >= 3 && FArguments[2] == kRun) FPlatform.ShellOpen(videoPath);
+    FPlatform.PostQuitMessage(0);
+  }
+}
+
+void TOrvitel::FormDestroy() {
+  StopButtonClick();
+  WriteLog("---------Finishing----------", 1);
+  Publishing.FGpsData.reset();
+  RemoveTrayIcon();
+}
+
 void TOrvitel::StartButtonClick() {
   if (FComThread) return;
-  FComThread = std::make_unique<TComPortThread>(true, FPortName, FPortSpeed, FPlatform);
-  FComThread->FreeOnTerminate = false;
+  FComThread = std::make_unique<TComPortThread>(true, Settings.FPortName, Settings.FPortSpeed,
+                                                FReaderPlatform);
   FComThread->Resume();
 }
 

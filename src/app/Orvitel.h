@@ -1,7 +1,8 @@
 #pragma once
-// TOrvitel: the main form. It holds every piece of application state and
-// knows nothing of real windows: the platform shell forwards timer ticks and
-// window messages to it and shows its captions when the window is visible.
+// TOrvitel: the main form. It holds the application state, grouped by
+// concern, and knows nothing of real windows: the platform shell forwards
+// timer ticks and window messages to it and shows its captions when the
+// window is visible.
 
 #include <array>
 #include <cstdint>
@@ -9,20 +10,49 @@
 #include <string>
 #include <vector>
 
+#include "app/OrvitelSettings.h"
 #include "core/DateTime.h"
 #include "core/RegionalSettings.h"
 #include "gps/ComPortThread.h"
-#include "platform/Platform.h"
+#include "seam/FormPlatform.h"
+#include "seam/ReaderPlatform.h"
 #include "track/GpsDataType.h"
 
 namespace orvitel {
 
 inline constexpr uint32_t WM_TRAYICONNOTIFY = 0x0401;  // WM_USER + 1
-inline constexpr int kTextSlots = 8;
+
+// What the publishing cycle keeps from one tick to the next.
+struct PublishingState {
+  std::unique_ptr<TGpsDataType> FGpsData;              // the live record
+  std::array<std::string, kTextSlots + 1> FSentTexts;  // slots 1..8; [0] unused
+  TDateTime FLastResendTime = 0;
+  TDateTime FLastRecordTime = 0;
+};
+
+// The GPS-to-PC clock offset measured since the last correction.
+struct ClockMeasurement {
+  double FClockOffset = 0;
+  int32_t FOffsetSamples = 0;
+};
+
+struct TrayState {
+  int32_t FTrayIconIndex = 0;
+  std::string FTrayTip;
+  uint32_t FTaskbarCreatedMsg = 0;
+};
+
+// What the window shows; the shell copies these to its controls.
+struct FormCaptions {
+  std::string Label1 = "Label1";
+  std::string Label2 = "Label2";
+  std::string Label4 = "Label4";
+  std::vector<std::string> ListBox1;
+};
 
 class TOrvitel {
  public:
-  explicit TOrvitel(IPlatform& platform);
+  TOrvitel(IFormPlatform& platform, IReaderPlatform& readerPlatform);
   ~TOrvitel();
   TOrvitel(const TOrvitel&) = delete;
   TOrvitel& operator=(const TOrvitel&) = delete;
@@ -60,55 +90,25 @@ class TOrvitel {
   void WMPowerBroadcast(uintptr_t event);
   bool SetClock(TDateTime localTime);
 
-  // Track files.
-  std::string GpsDataFileName(TDateTime date) const;
+  // Track records and subtitles with the form's settings.
   void FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed,
                   long double course, int32_t bias);
   void AppendRecord(const TGpsDataType& record, TDateTime time);
-  void LoadRecords(int64_t startDay, std::vector<std::unique_ptr<TGpsDataType>>& records,
-                   std::string& report);
-
-  // Subtitles.
   std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now);
-  TDateTime DecodeVideoFileName(const std::string& name) const;
   void MakeSubtitles(const std::string& videoPath);
 
-  // Fields, in the form's order.
-  std::string FPortName;
-  int32_t FPortSpeed = 0;
+  TOrvitelSettings Settings;
   std::unique_ptr<TComPortThread> FComThread;
-  double FMinSpeed = 0;
-  std::string FDateFormat;
-  std::string FTimeFormat;
-  std::array<std::string, kTextSlots + 1> FTexts;      // slots 1..8; [0] unused
-  std::array<std::string, kTextSlots + 1> FSentTexts;  // slots 1..8; [0] unused
-  TDateTime FLastResendTime = 0;
-  int32_t FLogLevel = 0;
-  std::string FLogFile;
-  int32_t FTrayIconIndex = 0;
-  std::string FTrayTip;
-  uint32_t FTaskbarCreatedMsg = 0;
-  std::string FGpsDataDir;
-  TDateTime FLastRecordTime = 0;
-  double FGpsTimeShift = 0;
-  double FVideoFileLength = 0;
-  bool FSyncTimeDate = false;
-  std::unique_ptr<TGpsDataType> FGpsData;
-  bool FSendSubtitleToKestrovan = false;
-  double FClockOffset = 0;
-  int32_t FOffsetSamples = 0;
+  PublishingState Publishing;
+  ClockMeasurement Clock;
+  TrayState Tray;
+  FormCaptions Captions;
 
-  // What the window shows; the shell copies these to its controls.
-  std::string Label1 = "Label1";
-  std::string Label2 = "Label2";
-  std::string Label4 = "Label4";
-  std::vector<std::string> ListBox1;
-
-  IPlatform& Platform() { return FPlatform; }
   const RegionalSettings& Regional() const { return FRegional; }
 
  private:
-  IPlatform& FPlatform;
+  IFormPlatform& FPlatform;
+  IReaderPlatform& FReaderPlatform;
   RegionalSettings FRegional;
   std::vector<std::string> FArguments;
 };

@@ -17,17 +17,17 @@ constexpr int32_t kClockLogLevel = 5;
 // request sets the clock from the latest GPS measurement when enough of them
 // came in; either way the measurement then starts afresh.
 void TOrvitel::WMPowerBroadcast(uintptr_t event) {
-  if (!FSyncTimeDate) return;
-  ListBox1.push_back(DateTimeToStr(FPlatform.Now(), FRegional) + " " +
-                     IntToStr(static_cast<intptr_t>(event)));
+  if (!Settings.FSyncTimeDate) return;
+  Captions.ListBox1.push_back(DateTimeToStr(FPlatform.Now(), FRegional) + " " +
+                              IntToStr(static_cast<intptr_t>(event)));
   if (event != kPowerQuerySuspend) return;
-  if (FOffsetSamples > kMinSamplesForClockCorrection) {
-    WriteLog(ClockCorrectionLogText(FClockOffset, FRegional), kClockLogLevel);
-    SetClock(FPlatform.Now() + FClockOffset);
+  if (Clock.FOffsetSamples > kMinSamplesForClockCorrection) {
+    WriteLog(ClockCorrectionLogText(Clock.FClockOffset, FRegional), kClockLogLevel);
+    SetClock(FPlatform.Now() + Clock.FClockOffset);
     WriteLog(Cp1251("После корректировки времени"), kClockLogLevel);
   }
-  FClockOffset = 0;
-  FOffsetSamples = 0;
+  Clock.FClockOffset = 0;
+  Clock.FOffsetSamples = 0;
 }
 
 bool TOrvitel::SetClock(TDateTime localTime) {

@@ -33,31 +33,31 @@ void TOrvitel::Timer2Timer() {
              zone.Bias);
 
   if (fresh) {
-    FClockOffset = MeasureClockOffset(zoneOffset, gpsTime, now);
+    Clock.FClockOffset = MeasureClockOffset(zoneOffset, gpsTime, now);
     // Saturates: the count only has to tell whether enough samples came in,
     // and years of uptime must not stop the cycle.
-    if (FOffsetSamples < std::numeric_limits<int32_t>::max()) ++FOffsetSamples;
-    Label4 = ClockOffsetCaption(FClockOffset, FOffsetSamples, FRegional);
+    if (Clock.FOffsetSamples < std::numeric_limits<int32_t>::max()) ++Clock.FOffsetSamples;
+    Captions.Label4 = ClockOffsetCaption(Clock.FClockOffset, Clock.FOffsetSamples, FRegional);
     UpdateTrayIcon(kTrayImageFixOk, kTrayTipFixOk);
   } else {
     UpdateTrayIcon(kTrayImageNoFix, "");
   }
 
-  if (fresh && RecordIntervalPassed(now, FLastRecordTime)) {
-    AppendRecord(*FGpsData, now);
-    FLastRecordTime = now;
+  if (fresh && RecordIntervalPassed(now, Publishing.FLastRecordTime)) {
+    AppendRecord(*Publishing.FGpsData, now);
+    Publishing.FLastRecordTime = now;
   }
 
-  const bool windowLapsed = ResendWindowLapsed(now, FLastResendTime);
+  const bool windowLapsed = ResendWindowLapsed(now, Publishing.FLastResendTime);
   for (int slot = 1; slot <= kTextSlots; ++slot) {
-    std::string expanded = ExpandTemplate(FGpsData.get(), FTexts[slot], now);
-    if (expanded == FSentTexts[slot] && !windowLapsed) continue;
-    if (!expanded.empty() && FSendSubtitleToKestrovan) {
+    std::string expanded = ExpandTemplate(Publishing.FGpsData.get(), Settings.FTexts[slot], now);
+    if (expanded == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+    if (!expanded.empty() && Settings.FSendSubtitleToKestrovan) {
       SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded));
     }
-    FSentTexts[slot] = std::move(expanded);
+    Publishing.FSentTexts[slot] = std::move(expanded);
   }
-  if (windowLapsed) FLastResendTime = now;
+  if (windowLapsed) Publishing.FLastResendTime = now;
 }
 
 }  // namespace orvitel

@@ -4,7 +4,6 @@
 #include "app/Orvitel.h"
 #include "subtitles/ExpandTemplate.h"
 #include "subtitles/MakeSubtitles.h"
-#include "subtitles/VideoFileName.h"
 
 namespace orvitel {
 
@@ -12,8 +11,8 @@ namespace {
 
 TemplateContext ContextOf(const TOrvitel& form) {
   TemplateContext context;
-  context.MinSpeed = form.FMinSpeed;
-  context.CustomTexts = form.FGpsData ? &form.FGpsData->CustomTexts : nullptr;
+  context.MinSpeed = form.Settings.FMinSpeed;
+  context.CustomTexts = form.Publishing.FGpsData ? &form.Publishing.FGpsData->CustomTexts : nullptr;
   context.Regional = &form.Regional();
   return context;
 }
@@ -25,14 +24,10 @@ std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::stri
   return orvitel::ExpandTemplate(record, text, now, ContextOf(*this));
 }
 
-TDateTime TOrvitel::DecodeVideoFileName(const std::string& name) const {
-  return orvitel::DecodeVideoFileName(name);
-}
-
 void TOrvitel::MakeSubtitles(const std::string& videoPath) {
   SubtitleSettings settings;
-  settings.Track = {FGpsDataDir, FGpsTimeShift, FVideoFileLength};
-  for (int n = 1; n <= kTextSlots; ++n) settings.Texts[n] = FTexts[n];
+  settings.Track = {Settings.FGpsDataDir, Settings.FGpsTimeShift, Settings.FVideoFileLength};
+  for (int n = 1; n <= kTextSlots; ++n) settings.Texts[n] = Settings.FTexts[n];
   settings.Template = ContextOf(*this);
   orvitel::MakeSubtitles(videoPath, settings, [this](const std::string& message, int32_t level) {
     WriteLog(message, level);

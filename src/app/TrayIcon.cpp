@@ -14,7 +14,7 @@ constexpr size_t kLongestTip = sizeof(TrayIconRequest::szTip) - 1;
 
 // cbSize stays 0: the platform knows the first version's size on its own
 // architecture.
-TrayIconRequest IconRequest(IPlatform& platform, int32_t index, const std::string& tip) {
+TrayIconRequest IconRequest(IFormPlatform& platform, int32_t index, const std::string& tip) {
   TrayIconRequest request;
   request.hWnd = platform.MainWindow();
   request.uID = kTrayIconId;
@@ -28,14 +28,14 @@ TrayIconRequest IconRequest(IPlatform& platform, int32_t index, const std::strin
 }  // namespace
 
 void TOrvitel::AddTrayIcon(int32_t index) {
-  FTrayIconIndex = index;
+  Tray.FTrayIconIndex = index;
   FPlatform.ShellNotifyIcon(TrayAction::Add, IconRequest(FPlatform, index, kStartTip));
 }
 
 void TOrvitel::UpdateTrayIcon(int32_t index, const std::string& tip) {
-  if (index == FTrayIconIndex && tip == FTrayTip) return;
-  FTrayIconIndex = index;
-  FTrayTip = tip;
+  if (index == Tray.FTrayIconIndex && tip == Tray.FTrayTip) return;
+  Tray.FTrayIconIndex = index;
+  Tray.FTrayTip = tip;
   FPlatform.ShellNotifyIcon(TrayAction::Modify, IconRequest(FPlatform, index, tip));
 }
 
@@ -46,6 +46,6 @@ void TOrvitel::RemoveTrayIcon() {
   FPlatform.ShellNotifyIcon(TrayAction::Delete, request);
 }
 
-void TOrvitel::TaskbarCreated() { AddTrayIcon(FTrayIconIndex); }
+void TOrvitel::TaskbarCreated() { AddTrayIcon(Tray.FTrayIconIndex); }
 
 }  // namespace orvitel

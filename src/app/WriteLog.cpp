@@ -9,10 +9,10 @@ namespace orvitel {
 // disk at once and a deleted log is simply created again. Any failure loses
 // the line and nothing else.
 void TOrvitel::WriteLog(const std::string& message, int32_t level) {
-  if (level > FLogLevel) return;
+  if (level > Settings.FLogLevel) return;
   try {
     const std::string line = DateTimeToStr(FPlatform.Now(), FRegional) + ": " + message + "\r\n";
-    std::FILE* file = std::fopen(FLogFile.c_str(), "ab");
+    std::FILE* file = std::fopen(Settings.FLogFile.c_str(), "ab");
     if (file == nullptr) return;
     std::fwrite(line.data(), 1, line.size(), file);
     std::fclose(file);

@@ -9,8 +9,6 @@ namespace orvitel {
 namespace {
 
 constexpr long double kMinutesPerDay = 1440.0L;
-// The day after 9999-12-31, as a day number.
-constexpr TDateTime kDayAfterLast = 2958466.0;
 
 long double BiasSumDays(int32_t bias, int32_t daylightBias) {
   const int64_t minutes = static_cast<int64_t>(bias) + static_cast<int64_t>(daylightBias);
@@ -44,7 +42,7 @@ std::optional<CivilDateTime> LocalTimeToUtcFields(TDateTime localTime, int32_t b
   const TDateTime utc =
       static_cast<TDateTime>(static_cast<long double>(localTime) + BiasSumDays(bias, daylightBias));
   // Before the base date the day number no longer decodes as a calendar date.
-  if (!(utc >= 0 && utc < kDayAfterLast)) return std::nullopt;
+  if (!(utc >= 0 && utc < kEndDateTime)) return std::nullopt;
   CivilDateTime fields = DecodeDateTime(utc);
   fields.Millisecond = 0;
   return fields;

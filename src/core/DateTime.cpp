@@ -8,8 +8,6 @@
 namespace orvitel {
 namespace {
 
-constexpr long double kLargestRoundable = 9.2e18L;
-
 // Days from 0001-01-01 (day 0) to 1899-12-30.
 constexpr int64_t kDaysTo18991230 = 693593;
 
@@ -77,10 +75,16 @@ CivilDateTime DecodeDayNumber(int64_t dayNumber) {
   return c;
 }
 
+bool FitsInt64(long double value) {
+  // 2^63 - 1 is exact in the 64-bit mantissa of the extended type.
+  constexpr long double kLimit = 9223372036854775807.0L;
+  return std::fabs(value) < kLimit;
+}
+
 int64_t RoundHalfEven(long double value) {
   // Beyond 64 bits (or NaN) there is no whole number to give: an error, as
   // the run-time library raises, rather than a meaningless cast.
-  if (!(std::fabs(value) < kLargestRoundable)) throw Exception("Invalid floating point operation");
+  if (!FitsInt64(value)) throw Exception("Invalid floating point operation");
   return static_cast<int64_t>(std::nearbyintl(value));  // default mode rounds to even
 }
 
@@ -103,5 +107,19 @@ CivilDateTime DecodeDateTime(TDateTime value) {
 }
 
 int64_t WholeDays(TDateTime value) { return static_cast<int64_t>(std::trunc(value)); }
+
+double MillisecondsToDays(int32_t milliseconds) {
+  return static_cast<double>(static_cast<long double>(milliseconds) / 24 / 3600 / 1000);
+}
+
+double SecondsToDays(int32_t seconds) {
+  return static_cast<double>(static_cast<long double>(seconds) / 24 / 3600);
+}
+
+long double DaysToMilliseconds(double days) {
+  return static_cast<long double>(days) * 24 * 3600 * 1000;
+}
+
+long double DaysToSeconds(double days) { return static_cast<long double>(days) * 24 * 3600; }
 
 }  // namespace orvitel

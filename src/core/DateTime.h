@@ -13,6 +13,9 @@ inline constexpr double kSecondsPerDay = 86400.0;
 inline constexpr int64_t kMsPerDay = 86400000;
 inline constexpr TDateTime kOneSecond = 1.0 / 86400.0;
 inline constexpr TDateTime kOneMillisecond = 1.0 / 86400000.0;
+// The calendar's range: 0001-01-01 00:00 up to the end of 9999-12-31.
+inline constexpr TDateTime kFirstDateTime = -693593.0;
+inline constexpr TDateTime kEndDateTime = 2958466.0;
 
 struct CivilDateTime {
   int Year = 1899;
@@ -47,6 +50,18 @@ CivilDateTime DecodeDateTime(TDateTime value);
 
 // The whole-day part, truncated toward zero.
 int64_t WholeDays(TDateTime value);
+
+// Whole milliseconds or seconds as a fraction of days, and back, divided and
+// multiplied step by step (hours, minutes, seconds) in extended precision:
+// one division by the day's length rounds differently in the last bit.
+double MillisecondsToDays(int32_t milliseconds);
+double SecondsToDays(int32_t seconds);
+long double DaysToMilliseconds(double days);
+long double DaysToSeconds(double days);
+
+// True when the value's whole part fits a signed 64-bit integer; false for
+// NaN and infinities.
+bool FitsInt64(long double value);
 
 // Round half to even, as the run-time library rounds. A value outside the
 // 64-bit range, or NaN, throws Exception.

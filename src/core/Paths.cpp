@@ -3,17 +3,9 @@
 namespace orvitel {
 namespace {
 
-bool IsDelimiter(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == ':';
-#else
-  return c == '/';
-#endif
-}
-
 size_t NameStart(const std::string& path) {
   for (size_t i = path.size(); i > 0; --i)
-    if (IsDelimiter(path[i - 1])) return i;
+    if (IsPathDelimiter(path[i - 1])) return i;
   return 0;
 }
 

@@ -6,11 +6,11 @@
 
 namespace orvitel {
 
-#ifdef _WIN32
-inline constexpr char kPathDelimiter = '\\';
-#else
-inline constexpr char kPathDelimiter = '/';
-#endif
+// The separator the system writes between path parts.
+extern const char kPathDelimiter;
+// True for a character that ends a path's directory part ('\\' and ':' on
+// Windows, '/' on Linux).
+bool IsPathDelimiter(char c);
 
 // The path with a trailing delimiter, unless it already ends in one.
 std::string IncludeTrailingPathDelimiter(const std::string& path);

@@ -8,16 +8,21 @@
 
 #include <cmath>
 
+#include "gps/NmeaFraming.h"
+#include "gps/RmcParser.h"
+
 namespace orvitel {
 namespace {
 
 constexpr long double kReopenAfterSilence = 2.0L / 86400.0L;  // 2 s in days
 constexpr uint32_t kIdleSleepMs = 10;
+// A fix stays fresh this long after the end of its parse.
+constexpr uint32_t kFreshMs = 2000;
 
 }  // namespace
 
 TComPortThread::TComPortThread(bool createSuspended, const std::string& portName, int32_t baudRate,
-                               IPlatform& platform)
+                               IReaderPlatform& platform)
     : FPlatform(platform), FPortName(portName), FBaudRate(baudRate) {
   FStatus.store(gsStarting);
   if (!createSuspended) Resume();
@@ -83,6 +88,49 @@ void TComPortThread::OpenPort() {
     FHandle.reset();
   }
   FStatus.store(FHandle ? gsNoData : gsBadPort);
+}
+
+void TComPortThread::ProcessBuffer(std::string& buffer) { FrameSentences(buffer, *this); }
+
+void TComPortThread::RmcSentence(const std::string& sentence) { ParseRMC(sentence); }
+
+void TComPortThread::SentenceDropped(const std::string& sentence, DroppedSentence reason) {
+  if (FObserver) FObserver->SentenceDropped(sentence, reason);
+}
+
+void TComPortThread::LineBroken(BadLine cause) {
+  FStatus.store(gsBadData);
+  if (FObserver) FObserver->LineBroken(cause);
+}
+
+void TComPortThread::ParseRMC(const std::string& sentence) {
+  RmcOutcome outcome = RmcOutcome::BadDateTime;
+  try {
+    const RmcParse parse = ParseRmc(sentence);
+    outcome = parse.Outcome;
+    if (parse.ReachedStatus) {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (CommitRmc(parse, FPlatform.GetTickCount(), FFix))
+        FStatus.store(FFix.Valid ? gsFixOk : gsNoFix);
+    }
+  } catch (...) {
+    // Only memory exhaustion can get here; the sentence is lost, not the loop.
+  }
+  if (FObserver) FObserver->SentenceParsed(sentence, outcome);
+}
+
+bool TComPortThread::GetData(long double& speed, long double& course, TDateTime& gpsTime) {
+  std::lock_guard<std::mutex> guard(FLock);
+  speed = FFix.Speed;
+  course = FFix.Course;
+  gpsTime = FFix.GpsTime;
+  const uint32_t age = FPlatform.GetTickCount() - FFix.LastFixTick;  // wraps with the tick count
+  return FFix.Valid && age < kFreshMs;
+}
+
+RmcFix TComPortThread::Fix() {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FFix;
 }
 
 }  // namespace orvitel

@@ -14,34 +14,22 @@
 
 #include "core/DateTime.h"
 #include "gps/GpsStatus.h"
-#include "gps/NmeaObserver.h"
-#include "platform/Platform.h"
+#include "gps/NmeaEvents.h"
+#include "gps/RmcFix.h"
+#include "seam/ReaderPlatform.h"
 
 namespace orvitel {
 
-// One consistent copy of the current fix.
-struct RmcFix {
-  long double Speed = 0;   // km/h
-  long double Course = 0;  // degrees
-  TDateTime GpsTime = 0;   // UTC, whole seconds
-  bool Valid = false;
-  uint32_t LastFixTick = 0;
-
-  bool operator==(const RmcFix&) const = default;
-};
-
-class TComPortThread {
+class TComPortThread : private IFramingSink {
  public:
   // Opens nothing: the port is opened by the first pass of the loop.
   TComPortThread(bool createSuspended, const std::string& portName, int32_t baudRate,
-                 IPlatform& platform);
+                 IReaderPlatform& platform);
   // Requests termination, waits for the loop to end, then closes the port.
-  ~TComPortThread();
+  ~TComPortThread() override;
   TComPortThread(const TComPortThread&) = delete;
   TComPortThread& operator=(const TComPortThread&) = delete;
 
-  // Kept for the owner's protocol; the object never frees itself either way.
-  bool FreeOnTerminate = true;
   // Starts the reader thread; does nothing once it has started.
   void Resume();
   bool Terminated() const { return FTerminated.load(); }
@@ -49,11 +37,11 @@ class TComPortThread {
 
   // Copies the fix out under FLock; true when it is fresh.
   bool GetData(long double& speed, long double& course, TDateTime& gpsTime);
-  RmcFix Fix();
+  RmcFix Fix();  // one consistent copy
 
   // Framing: cuts sentences off the front of the buffer and parses $GPRMC.
   void ProcessBuffer(std::string& buffer);
-  // Parses one sentence into the current fix; never throws.
+  // Parses one sentence and commits it to the current fix; never throws.
   void ParseRMC(const std::string& sentence);
 
   // The read loop, also usable one pass at a time from a test's own thread
@@ -71,20 +59,19 @@ class TComPortThread {
   std::atomic<int32_t> FStatus{gsStarting};
 
  private:
-  RmcOutcome ParseSentence(const std::string& sentence);
+  // What the framer found.
+  void RmcSentence(const std::string& sentence) override;
+  void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
+  void LineBroken(BadLine cause) override;
+
   void OpenPort();
   void ClosePort();
-  void SetBadData(BadLine cause);
 
-  IPlatform& FPlatform;
+  IReaderPlatform& FPlatform;
 
   // The current fix: written by the reader thread, read by GetData, both
   // under FLock.
-  long double FSpeed = 0;
-  long double FCourse = 0;
-  TDateTime FGpsTime = 0;
-  bool FValid = false;
-  uint32_t FLastFixTick = 0;
+  RmcFix FFix;
   std::mutex FLock;
 
   // Reader thread only (the constructor and destructor run while it is not).

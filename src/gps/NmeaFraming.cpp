@@ -8,9 +8,9 @@
 // a line end, mark the stream as bad data. Fed one byte at a time, the buffer
 // never holds more than 83 characters.
 
-#include <string_view>
+#include "gps/NmeaFraming.h"
 
-#include "gps/ComPortThread.h"
+#include <string_view>
 
 namespace orvitel {
 namespace {
@@ -24,12 +24,7 @@ constexpr std::size_t kMaxSentence = 78;
 
 }  // namespace
 
-void TComPortThread::SetBadData(BadLine cause) {
-  FStatus.store(gsBadData);
-  if (FObserver) FObserver->LineBroken(cause);
-}
-
-void TComPortThread::ProcessBuffer(std::string& buffer) {
+void FrameSentences(std::string& buffer, IFramingSink& sink) {
   // Resynchronise: leave the buffer empty, a lone CR, or starting with CR LF.
   bool changed;
   do {
@@ -44,7 +39,7 @@ void TComPortThread::ProcessBuffer(std::string& buffer) {
       changed = true;
     }
     if (buffer.size() >= 2 && buffer[1] != '\n') {
-      SetBadData(BadLine::CrWithoutLf);
+      sink.LineBroken(BadLine::CrWithoutLf);
       buffer.erase(0, 1);
       changed = true;
     }
@@ -64,15 +59,15 @@ void TComPortThread::ProcessBuffer(std::string& buffer) {
         buffer.erase(0, kLineEnd.size() + end);
         changed = true;
         if (sentence.size() > kMaxSentence) {
-          if (FObserver) FObserver->SentenceDropped(sentence, DroppedSentence::TooLong);
+          sink.SentenceDropped(sentence, DroppedSentence::TooLong);
         } else if (sentence.compare(0, kRmcPrefix.size(), kRmcPrefix) == 0) {
-          ParseRMC(sentence);
-        } else if (FObserver) {
-          FObserver->SentenceDropped(sentence, DroppedSentence::NotRmc);
+          sink.RmcSentence(sentence);
+        } else {
+          sink.SentenceDropped(sentence, DroppedSentence::NotRmc);
         }
       } else if (rest.size() > kMaxPendingLine) {
         buffer.erase(0, kLineEnd.size() + kMaxPendingLine);
-        SetBadData(BadLine::TooLong);
+        sink.LineBroken(BadLine::TooLong);
         changed = true;
       }
     }

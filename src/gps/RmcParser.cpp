@@ -1,23 +1,24 @@
 // $GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,A*6C
 //
 // Takes the UTC time and date, the status letter, the speed (knots) and the
-// course from a recommended-minimum sentence. Nothing is written unless the
+// course from a recommended-minimum sentence. Nothing is stored unless the
 // checksum and the date's length are right; a date or time that does not
-// convert ends the parse where it fails, leaving what was already stored.
+// convert ends the parse where it fails, and what was reached before it is
+// still stored.
+
+#include "gps/RmcParser.h"
 
 #include <string_view>
 
 #include "core/Numbers.h"
-#include "gps/ComPortThread.h"
 #include "gps/RmcFields.h"
+#include "gps/RmcFix.h"
 
 namespace orvitel {
 namespace {
 
 constexpr std::size_t kMinSentence = 11;
 constexpr long double kKmhPerKnot = 1.852L;
-// A fix stays fresh this long after the end of its parse.
-constexpr uint32_t kFreshMs = 2000;
 
 enum RmcField {
   kTimeField = 1,
@@ -76,58 +77,43 @@ bool ChecksumMatches(const std::string& s) {
 
 }  // namespace
 
-void TComPortThread::ParseRMC(const std::string& sentence) {
-  RmcOutcome outcome;
-  try {
-    outcome = ParseSentence(sentence);
-  } catch (...) {
-    // Only memory exhaustion can get here; the sentence is lost, not the loop.
-    outcome = RmcOutcome::BadDateTime;
-  }
-  if (FObserver) FObserver->SentenceParsed(sentence, outcome);
-}
-
-RmcOutcome TComPortThread::ParseSentence(const std::string& s) {
-  if (s.size() < kMinSentence) return RmcOutcome::TooShort;
-  if (!ChecksumMatches(s)) return RmcOutcome::BadChecksum;
+RmcParse ParseRmc(const std::string& s) {
+  RmcParse parse;
+  if (s.size() < kMinSentence) return parse;
+  parse.Outcome = RmcOutcome::BadChecksum;
+  if (!ChecksumMatches(s)) return parse;
   const bool valid = GetField(s, kStatusField) == "A";
   const std::string time = GetField(s, kTimeField);
   const std::string date = GetField(s, kDateField);
   const std::string speed = GetField(s, kSpeedField);
   const std::string course = GetField(s, kCourseField);
-  if (date.size() != kDateLength) return RmcOutcome::ShortDate;
+  parse.Outcome = RmcOutcome::ShortDate;
+  if (date.size() != kDateLength) return parse;
 
-  std::lock_guard<std::mutex> guard(FLock);
-  FValid = valid;
-  TDateTime day = 0;
-  if (!ConvertDate(date, day)) return RmcOutcome::BadDateTime;
-  FGpsTime = day;
-  TDateTime timeOfDay = 0;
-  if (!ConvertTime(time, timeOfDay)) return RmcOutcome::BadDateTime;
-  FGpsTime = FGpsTime + timeOfDay;
-  FSpeed = NumberOrZero(speed) * kKmhPerKnot;
-  FCourse = NumberOrZero(course);
-  FLastFixTick = FPlatform.GetTickCount();
-  FStatus.store(valid ? gsFixOk : gsNoFix);
-  return RmcOutcome::Complete;
+  parse.ReachedStatus = true;
+  parse.Valid = valid;
+  parse.Outcome = RmcOutcome::BadDateTime;
+  if (!ConvertDate(date, parse.Date)) return parse;
+  parse.HasDate = true;
+  if (!ConvertTime(time, parse.TimeOfDay)) return parse;
+  parse.HasTime = true;
+  parse.Speed = NumberOrZero(speed) * kKmhPerKnot;
+  parse.Course = NumberOrZero(course);
+  parse.Outcome = RmcOutcome::Complete;
+  return parse;
 }
 
-bool TComPortThread::GetData(long double& speed, long double& course, TDateTime& gpsTime) {
-  std::lock_guard<std::mutex> guard(FLock);
-  speed = FSpeed;
-  course = FCourse;
-  gpsTime = FGpsTime;
-  try {
-    const uint32_t age = FPlatform.GetTickCount() - FLastFixTick;  // wraps with the tick count
-    return FValid && age < kFreshMs;
-  } catch (...) {
-    return false;
-  }
-}
-
-RmcFix TComPortThread::Fix() {
-  std::lock_guard<std::mutex> guard(FLock);
-  return {FSpeed, FCourse, FGpsTime, FValid, FLastFixTick};
+bool CommitRmc(const RmcParse& parse, uint32_t tick, RmcFix& fix) {
+  if (!parse.ReachedStatus) return false;
+  fix.Valid = parse.Valid;
+  if (!parse.HasDate) return false;
+  fix.GpsTime = parse.Date;
+  if (!parse.HasTime) return false;
+  fix.GpsTime = fix.GpsTime + parse.TimeOfDay;
+  fix.Speed = parse.Speed;
+  fix.Course = parse.Course;
+  fix.LastFixTick = tick;
+  return true;
 }
 
 }  // namespace orvitel

@@ -8,30 +8,17 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "gps/GpsStatusText.h"
 
 namespace orvitel {
 namespace {
 
 constexpr int kCustomTextCount = 10;
-// The calendar's range in TDateTime: 0001-01-01 to the end of 9999-12-31.
-constexpr double kFirstDateTime = -693593.0;
-constexpr double kEndDateTime = 2958466.0;
-// Whole numbers beyond this do not fit the 64-bit integer they are shown as.
-constexpr long double kIntegerLimit = 9223372036854775807.0L;
 
 const std::string& StatusText(const TGpsDataType* record) {
   static const std::string kNoRecord = Cp1251("Нет данных GPS");
-  static const std::string kTexts[] = {
-      Cp1251("Внутреняя работа/открытие Com порта"),
-      Cp1251("Некорректный Com порт"),
-      Cp1251("Нет данных в Com порту"),
-      Cp1251("GPS не захватил спутники"),
-      Cp1251("GPS: ОК"),
-      Cp1251("Некорректные данные в COM порту"),
-  };
-  static const std::string kUnknown;
   if (record == nullptr) return kNoRecord;
-  return record->Status < std::size(kTexts) ? kTexts[record->Status] : kUnknown;
+  return GpsStatusText(record->Status, StatusWording::Subtitle);
 }
 
 // Remembers the text made for the last value, so that the entries of a
@@ -50,7 +37,7 @@ std::string Remembered(TemplateCache::Slot* slot, double key,
 // A value that is no number or too large for an integer is an error, not a
 // wrapped number.
 int64_t CheckedInteger(long double value) {
-  if (!(std::fabs(value) < kIntegerLimit)) throw Exception("Invalid floating point operation");
+  if (!FitsInt64(value)) throw Exception("Invalid floating point operation");
   return static_cast<int64_t>(value);
 }
 

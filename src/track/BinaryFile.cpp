@@ -6,57 +6,29 @@
 
 #include "core/Errors.h"
 
-#ifdef _WIN32
-// The C run-time's own calls on an open file and a path in the ANSI code
-// page, as fopen takes it; the standard library has no truncation of an open
-// stream and converts narrow paths with another code page.
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <filesystem>
-#include <system_error>
-#endif
-
 namespace orvitel {
 namespace {
 
 constexpr size_t kReadBufferSize = 64 * 1024;
 
-const char* OpenMode(TBinaryFile::Mode mode) {
-  switch (mode) {
-    case TBinaryFile::Mode::Read:
-      return "rb";
-    case TBinaryFile::Mode::ReadWrite:
-      return "r+b";
-    case TBinaryFile::Mode::Create:
-      return "wb";
-  }
-  return "rb";
-}
-
 std::string Reason(int error) { return error != 0 ? std::strerror(error) : "I/O error"; }
 
 }  // namespace
 
-// fopen shares reading and writing with other openers on both targets (the
-// Windows C run-time opens with no deny mode).
 TBinaryFile::TBinaryFile(const std::string& path, Mode mode) : FPath(path) {
   errno = 0;
-  FFile = std::fopen(path.c_str(), OpenMode(mode));
+  FFile = OpenFile(path, mode);
   if (FFile == nullptr) {
     const int error = errno;
     if (mode == Mode::Create)
       throw EInOutError("Cannot create file \"" + path + "\". " + Reason(error));
     throw EInOutError("Cannot open file \"" + path + "\". " + Reason(error));
   }
-  if (mode == Mode::Read) {
-    FBuffered = true;
-    std::setvbuf(FFile, nullptr, _IONBF, 0);
-  } else {
-    // Unbuffered: a failed write shows at once, and nothing is left pending
-    // that a later close could still write after a cut.
-    std::setvbuf(FFile, nullptr, _IONBF, 0);
-  }
+  // Reads go through a buffer of our own. Writes are unbuffered: a failed
+  // write shows at once, and nothing is left pending that a later close
+  // could still write after a cut.
+  FBuffered = mode == Mode::Read;
+  std::setvbuf(FFile, nullptr, _IONBF, 0);
 }
 
 TBinaryFile::~TBinaryFile() {
@@ -104,18 +76,16 @@ void TBinaryFile::Write(const void* data, size_t size) {
 }
 
 int64_t TBinaryFile::Size() {
-  const long here = std::ftell(FFile);
-  if (here < 0 || std::fseek(FFile, 0, SEEK_END) != 0) throw EInOutError(Reason(errno));
-  const long end = std::ftell(FFile);
-  if (end < 0 || std::fseek(FFile, here, SEEK_SET) != 0) throw EInOutError(Reason(errno));
-  return end;
+  const int64_t size = FileSize(FFile);
+  if (size < 0) throw EInOutError(Reason(errno));
+  return size;
 }
 
 void TBinaryFile::SeekToEnd() {
   FBuffer.clear();
   FBufferAt = 0;
-  if (std::fseek(FFile, 0, SEEK_END) != 0) throw EInOutError(Reason(errno));
-  const long end = std::ftell(FFile);
+  if (!SeekFile(FFile, 0, SEEK_END)) throw EInOutError(Reason(errno));
+  const int64_t end = TellFile(FFile);
   if (end < 0) throw EInOutError(Reason(errno));
   FPosition = end;
 }
@@ -128,35 +98,11 @@ void TBinaryFile::Close() {
 }
 
 bool TBinaryFile::CloseAndTruncate(int64_t length) noexcept {
-#ifdef _WIN32
-  bool cut = false;
-  if (FFile != nullptr) {
-    std::fflush(FFile);
-    cut = _chsize_s(_fileno(FFile), length) == 0;
-    std::fclose(FFile);
-    FFile = nullptr;
-  }
+  if (FFile == nullptr) return false;
+  const bool cut = TruncateFile(FFile, length);
+  std::fclose(FFile);
+  FFile = nullptr;
   return cut;
-#else
-  if (FFile != nullptr) {
-    std::fclose(FFile);
-    FFile = nullptr;
-  }
-  std::error_code error;
-  std::filesystem::resize_file(FPath, static_cast<std::uintmax_t>(length), error);
-  return !error;
-#endif
-}
-
-bool TBinaryFile::Exists(const std::string& path) {
-#ifdef _WIN32
-  struct _stat64 info;
-  return _stat64(path.c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) == 0;
-#else
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-#endif
 }
 
 }  // namespace orvitel

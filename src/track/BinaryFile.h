@@ -8,15 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "core/FileSystem.h"
+
 namespace orvitel {
 
 class TBinaryFile {
  public:
-  enum class Mode {
-    Read,       // an existing file, reading only
-    ReadWrite,  // an existing file, reading and writing, position at 0
-    Create,     // a new empty file (an existing one is emptied), writing
-  };
+  using Mode = FileOpenMode;
 
   // Throws EInOutError when the file cannot be opened.
   TBinaryFile(const std::string& path, Mode mode);
@@ -41,10 +39,6 @@ class TBinaryFile {
   bool CloseAndTruncate(int64_t length) noexcept;
 
   const std::string& Path() const { return FPath; }
-
-  // True when a file (not a directory) exists at the path, named as the
-  // constructor takes it.
-  static bool Exists(const std::string& path);
 
  private:
   // Reading goes through a buffer of our own: a record is read field by

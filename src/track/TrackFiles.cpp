@@ -39,7 +39,7 @@ void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime 
   const std::string name = GpsDataFileName(dir, time);
   if (name.empty()) return;
   try {
-    const bool exists = TBinaryFile::Exists(name);
+    const bool exists = FileExists(name);
     TBinaryFile file(name, exists ? TBinaryFile::Mode::ReadWrite : TBinaryFile::Mode::Create);
     file.SeekToEnd();
     const int64_t length = file.Position();
@@ -72,7 +72,7 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
   for (int64_t i = 0; i < files; ++i) {
     const std::string name =
         GpsDataFileName(settings.Dir, static_cast<TDateTime>(startDay - 1 + i));
-    if (!TBinaryFile::Exists(name)) {
+    if (!FileExists(name)) {
       report += Cp1251("Файл \"") + name + Cp1251("\" не найден\r\n");
       continue;
     }

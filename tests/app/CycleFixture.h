@@ -79,13 +79,13 @@ struct CycleFixture : ::testing::Test {
 
   // A new form that takes the platform's regional settings as they are now.
   void MakeForm() {
-    formPtr = std::make_unique<TOrvitel>(platform);
+    formPtr = std::make_unique<TOrvitel>(platform, platform);
     form = formPtr.get();
-    form->FLogFile = dir.File("log.txt");
-    form->FLogLevel = 10;
-    form->FGpsDataDir = IncludeTrailingPathDelimiter(dir.Path());
-    form->FGpsData = std::make_unique<TGpsDataType>();
-    form->FSendSubtitleToKestrovan = true;
+    form->Settings.FLogFile = dir.File("log.txt");
+    form->Settings.FLogLevel = 10;
+    form->Settings.FGpsDataDir = IncludeTrailingPathDelimiter(dir.Path());
+    form->Publishing.FGpsData = std::make_unique<TGpsDataType>();
+    form->Settings.FSendSubtitleToKestrovan = true;
   }
 
   void StartReader() {
@@ -112,10 +112,10 @@ struct CycleFixture : ::testing::Test {
   }
 
   std::vector<std::string> LogLines() const {
-    std::FILE* file = std::fopen(form->FLogFile.c_str(), "rb");
+    std::FILE* file = std::fopen(form->Settings.FLogFile.c_str(), "rb");
     if (file == nullptr) return {};
     std::fclose(file);
-    return SplitLines(ReadWholeFile(form->FLogFile));
+    return SplitLines(ReadWholeFile(form->Settings.FLogFile));
   }
 };
 

@@ -43,9 +43,9 @@ TEST_F(KestrovanExchange, TextsGoOutAsKindOneFromOurWindowAndNowhereWithoutATarg
 }
 
 TEST_F(KestrovanExchange, RequestIsAnsweredToItsSenderWithThePlainExpansion) {
-  form->FSendSubtitleToKestrovan = false;  // replies do not depend on it
-  form->FGpsData->Status = gsFixOk;
-  form->FGpsData->CustomTexts.push_back({"cam", 3});
+  form->Settings.FSendSubtitleToKestrovan = false;  // replies do not depend on it
+  form->Publishing.FGpsData->Status = gsFixOk;
+  form->Publishing.FGpsData->CustomTexts.push_back({"cam", 3});
   const std::pair<std::string, std::string> rows[] = {
       {"%GpsStatus%", Cp1251("GPS: ОК")},
       {"[%QustomText3%] %QustomText4%.", "[cam] ."},
@@ -82,7 +82,7 @@ TEST_F(KestrovanExchange, RequestNamingOurOwnWindowDoesNotLoop) {
   EXPECT_TRUE(platform.Sent.empty());
   // Commands from our own window are still commands.
   form->WMCopyData(platform.OwnWindow, 2, "Text1=mine");
-  EXPECT_EQ(form->FTexts[1], "mine");
+  EXPECT_EQ(form->Settings.FTexts[1], "mine");
 }
 
 TEST_F(KestrovanExchange, CustomTextIsAddedOnceThenChanged) {
@@ -90,9 +90,9 @@ TEST_F(KestrovanExchange, CustomTextIsAddedOnceThenChanged) {
   form->WMCopyData(kKestrovanWindow, 2, "QustomText3=second");
   form->WMCopyData(kKestrovanWindow, 2, "QustomText0=");
   form->WMCopyData(kKestrovanWindow, 2, "QustomText9=zero\0"s);
-  EXPECT_EQ(TextsOf(*form->FGpsData, 3), std::vector<std::string>{"second"});
-  EXPECT_EQ(TextsOf(*form->FGpsData, 0), std::vector<std::string>{""});
-  EXPECT_EQ(TextsOf(*form->FGpsData, 9), std::vector<std::string>{"zero\0"s});
+  EXPECT_EQ(TextsOf(*form->Publishing.FGpsData, 3), std::vector<std::string>{"second"});
+  EXPECT_EQ(TextsOf(*form->Publishing.FGpsData, 0), std::vector<std::string>{""});
+  EXPECT_EQ(TextsOf(*form->Publishing.FGpsData, 9), std::vector<std::string>{"zero\0"s});
   const std::vector<std::string> lines = LogLines();
   ASSERT_EQ(lines.size(), 4u);
   const std::string stamp = "5/17/2024 1:45:01 PM: ";
@@ -103,22 +103,22 @@ TEST_F(KestrovanExchange, CustomTextIsAddedOnceThenChanged) {
 }
 
 TEST_F(KestrovanExchange, CustomTextChangesTheFirstEntryOfItsNumber) {
-  form->FGpsData->CustomTexts = {{"a", 5}, {"b", 5}};
+  form->Publishing.FGpsData->CustomTexts = {{"a", 5}, {"b", 5}};
   form->WMCopyData(kKestrovanWindow, 2, "QustomText5=new");
-  ASSERT_EQ(form->FGpsData->CustomTexts.size(), 2u);
-  EXPECT_EQ(form->FGpsData->CustomTexts[0].Text, "new");
-  EXPECT_EQ(form->FGpsData->CustomTexts[1].Text, "b");
+  ASSERT_EQ(form->Publishing.FGpsData->CustomTexts.size(), 2u);
+  EXPECT_EQ(form->Publishing.FGpsData->CustomTexts[0].Text, "new");
+  EXPECT_EQ(form->Publishing.FGpsData->CustomTexts[1].Text, "b");
 }
 
 TEST_F(KestrovanExchange, TemplateCommandReplacesTheSlotForTheNextTick) {
   StartReader();
-  form->FTexts[1] = "old";
-  form->FTexts[2] = "two";
+  form->Settings.FTexts[1] = "old";
+  form->Settings.FTexts[2] = "two";
   Tick();
   form->WMCopyData(kKestrovanWindow, 2, "Text1=abc");
   form->WMCopyData(kKestrovanWindow, 2, "Text2=");
-  EXPECT_EQ(form->FTexts[1], "abc");
-  EXPECT_EQ(form->FTexts[2], "");
+  EXPECT_EQ(form->Settings.FTexts[1], "abc");
+  EXPECT_EQ(form->Settings.FTexts[2], "");
   Tick();
   EXPECT_EQ(Says(), (std::vector<std::string>{"Say1old", "Say2two", "Say1abc"}));
   Tick(11000);  // an emptied slot sends nothing, not even at a lapse
@@ -153,13 +153,13 @@ TEST_F(KestrovanExchange, IgnoredMessagesChangeNothingAndLogNothing) {
       {std::numeric_limits<uintptr_t>::max(), ""},
       {0x101, "Text1=x"},  // only the whole value counts, not its low byte
   };
-  form->FTexts[1] = "keep";
+  form->Settings.FTexts[1] = "keep";
   for (const Row& row : rows) {
     form->WMCopyData(kKestrovanWindow, row.kind, row.payload);
   }
-  for (int slot = 2; slot <= kTextSlots; ++slot) EXPECT_EQ(form->FTexts[slot], "") << slot;
-  EXPECT_EQ(form->FTexts[1], "keep");
-  EXPECT_TRUE(form->FGpsData->CustomTexts.empty());
+  for (int slot = 2; slot <= kTextSlots; ++slot) EXPECT_EQ(form->Settings.FTexts[slot], "") << slot;
+  EXPECT_EQ(form->Settings.FTexts[1], "keep");
+  EXPECT_TRUE(form->Publishing.FGpsData->CustomTexts.empty());
   EXPECT_TRUE(platform.Sent.empty());
   EXPECT_TRUE(LogLines().empty());
 }
@@ -167,9 +167,9 @@ TEST_F(KestrovanExchange, IgnoredMessagesChangeNothingAndLogNothing) {
 TEST_F(KestrovanExchange, MegabytePayloadsAreTakenWhole) {
   const std::string big(4 * 1024 * 1024, '\xAB');
   form->WMCopyData(kKestrovanWindow, 2, "Text8=" + big);
-  EXPECT_EQ(form->FTexts[8], big);
+  EXPECT_EQ(form->Settings.FTexts[8], big);
   form->WMCopyData(kKestrovanWindow, 2, "QustomText1=" + big);
-  EXPECT_EQ(*form->FGpsData->FindCustomText(1), big);
+  EXPECT_EQ(*form->Publishing.FGpsData->FindCustomText(1), big);
   form->WMCopyData(kRequester, 1, big + "%QustomText1%");
   ASSERT_EQ(platform.Sent.size(), 1u);
   EXPECT_EQ(platform.Sent[0].Payload, big + big);

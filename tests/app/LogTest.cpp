@@ -19,11 +19,11 @@ using testing::TempDir;
 struct LogFixture : ::testing::Test {
   TempDir dir;
   FakePlatform platform;
-  TOrvitel form{platform};
+  TOrvitel form{platform, platform};
 
   LogFixture() {
-    form.FLogFile = dir.File("log.txt");
-    form.FLogLevel = 10;
+    form.Settings.FLogFile = dir.File("log.txt");
+    form.Settings.FLogLevel = 10;
     TDateTime day = 0;
     TryEncodeDate(2024, 5, 17, day);
     TDateTime time = 0;
@@ -39,16 +39,16 @@ TEST_F(LogFixture, LinesCarryStampMessageAndCrLf) {
 }
 
 TEST_F(LogFixture, LevelAboveTheThresholdIsNotWritten) {
-  form.FLogLevel = 5;
+  form.Settings.FLogLevel = 5;
   form.WriteLog("configuration", 5);
   form.WriteLog("command", 8);
   EXPECT_EQ(dir.Read("log.txt"), "5/17/2024 1:45:01 PM: configuration\r\n");
 }
 
 TEST_F(LogFixture, LevelZeroCreatesNoFile) {
-  form.FLogLevel = 0;
+  form.Settings.FLogLevel = 0;
   form.WriteLog("---------Starting----------", 1);
-  EXPECT_FALSE(std::filesystem::exists(form.FLogFile));
+  EXPECT_FALSE(std::filesystem::exists(form.Settings.FLogFile));
 }
 
 TEST_F(LogFixture, FirstSecondAfterMidnightHasTheDateAlone) {
@@ -72,15 +72,15 @@ TEST_F(LogFixture, BytesAreWrittenUnchanged) {
 
 TEST_F(LogFixture, DeletedLogIsCreatedAgainWithOnlyTheNewLines) {
   form.WriteLog("before", 1);
-  std::filesystem::remove(form.FLogFile);
+  std::filesystem::remove(form.Settings.FLogFile);
   form.WriteLog("after", 1);
   EXPECT_EQ(dir.Read("log.txt"), "5/17/2024 1:45:01 PM: after\r\n");
 }
 
 TEST_F(LogFixture, UnwritableLogIsSilentlySkipped) {
-  form.FLogFile = dir.File("missing") + kPathDelimiter + "log.txt";
+  form.Settings.FLogFile = dir.File("missing") + kPathDelimiter + "log.txt";
   form.WriteLog("lost", 1);
-  form.FLogFile = dir.Path();  // a directory
+  form.Settings.FLogFile = dir.Path();  // a directory
   form.WriteLog("lost too", 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }

@@ -20,33 +20,33 @@ struct PowerEvents : CycleFixture {
   PowerEvents() {
     platform.RegionalValue = RegionalSettings::Russian();
     MakeForm();
-    form->FSyncTimeDate = true;
+    form->Settings.FSyncTimeDate = true;
   }
 };
 
 TEST_F(PowerEvents, SwitchedOffEverythingStaysAsItWas) {
-  form->FSyncTimeDate = false;
-  form->FClockOffset = 0.001;
-  form->FOffsetSamples = 500;
+  form->Settings.FSyncTimeDate = false;
+  form->Clock.FClockOffset = 0.001;
+  form->Clock.FOffsetSamples = 500;
   form->WMPowerBroadcast(kQuerySuspend);
   form->WMPowerBroadcast(7);
-  EXPECT_TRUE(form->ListBox1.empty());
+  EXPECT_TRUE(form->Captions.ListBox1.empty());
   EXPECT_TRUE(LogLines().empty());
   EXPECT_TRUE(platform.SystemTimesSet.empty());
-  EXPECT_EQ(form->FClockOffset, 0.001);
-  EXPECT_EQ(form->FOffsetSamples, 500);
+  EXPECT_EQ(form->Clock.FClockOffset, 0.001);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 500);
 }
 
 TEST_F(PowerEvents, OtherEventsAreOnlyJournaled) {
-  form->FClockOffset = 0.001;
-  form->FOffsetSamples = 500;
+  form->Clock.FClockOffset = 0.001;
+  form->Clock.FOffsetSamples = 500;
   form->WMPowerBroadcast(7);
   form->WMPowerBroadcast(static_cast<uintptr_t>(-1));
-  EXPECT_EQ(form->ListBox1,
+  EXPECT_EQ(form->Captions.ListBox1,
             (std::vector<std::string>{"17.05.2024 13:45:01 7", "17.05.2024 13:45:01 -1"}));
   EXPECT_TRUE(LogLines().empty());
   EXPECT_TRUE(platform.SystemTimesSet.empty());
-  EXPECT_EQ(form->FOffsetSamples, 500);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 500);
 }
 
 TEST_F(PowerEvents, SuspendRequestCorrectsOnlyAfterMoreThanAHundredSamples) {
@@ -57,13 +57,13 @@ TEST_F(PowerEvents, SuspendRequestCorrectsOnlyAfterMoreThanAHundredSamples) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.samples);
     platform.SystemTimesSet.clear();
-    form->FClockOffset = 30 * kOneSecond;
-    form->FOffsetSamples = row.samples;
+    form->Clock.FClockOffset = 30 * kOneSecond;
+    form->Clock.FOffsetSamples = row.samples;
     form->WMPowerBroadcast(kQuerySuspend);
-    EXPECT_EQ(form->ListBox1.back(), "17.05.2024 13:45:01 0");
+    EXPECT_EQ(form->Captions.ListBox1.back(), "17.05.2024 13:45:01 0");
     EXPECT_EQ(platform.SystemTimesSet.size(), row.corrects ? 1u : 0u);
-    EXPECT_EQ(form->FClockOffset, 0);
-    EXPECT_EQ(form->FOffsetSamples, 0);
+    EXPECT_EQ(form->Clock.FClockOffset, 0);
+    EXPECT_EQ(form->Clock.FOffsetSamples, 0);
   }
   // 13:45:01.250 local + 30 s, Moscow: 10:45:31 UTC.
   const SystemTimeFields& set = platform.SystemTimesSet.at(0);
@@ -87,8 +87,8 @@ TEST_F(PowerEvents, CorrectionLogShowsWholeDaysWithTheirSign) {
       {-1.25, Cp1251("Скорректировано время на -1 дней, 6:00:00")},
   };
   for (const auto& [offset, text] : rows) {
-    form->FClockOffset = offset;
-    form->FOffsetSamples = 101;
+    form->Clock.FClockOffset = offset;
+    form->Clock.FOffsetSamples = 101;
     form->WMPowerBroadcast(kQuerySuspend);
   }
   const std::vector<std::string> lines = LogLines();
@@ -102,12 +102,12 @@ TEST_F(PowerEvents, CorrectionLogShowsWholeDaysWithTheirSign) {
 
 TEST_F(PowerEvents, RefusedClockChangeGoesUnnoticed) {
   platform.SetSystemTimeResult = false;
-  form->FClockOffset = kOneSecond;
-  form->FOffsetSamples = 1000;
+  form->Clock.FClockOffset = kOneSecond;
+  form->Clock.FOffsetSamples = 1000;
   form->WMPowerBroadcast(kQuerySuspend);
   EXPECT_EQ(platform.SystemTimesSet.size(), 1u);
   EXPECT_EQ(LogLines().size(), 2u);
-  EXPECT_EQ(form->FOffsetSamples, 0);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 0);
 }
 
 TEST_F(PowerEvents, SetClockConvertsWithBiasAndDaylightBiasInAnySeason) {

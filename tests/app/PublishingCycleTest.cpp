@@ -8,6 +8,7 @@
 #include "CycleFixture.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
+#include "track/TrackFiles.h"
 
 namespace orvitel {
 namespace {
@@ -29,7 +30,9 @@ struct PublishingCycle : CycleFixture {
   std::vector<TDateTime> RecordTimes() {
     std::vector<std::unique_ptr<TGpsDataType>> records;
     std::string report;
-    form->LoadRecords(static_cast<int64_t>(May17()), records, report);
+    const TrackLoadSettings track{form->Settings.FGpsDataDir, form->Settings.FGpsTimeShift,
+                                  form->Settings.FVideoFileLength};
+    LoadRecords(track, static_cast<int64_t>(May17()), records, report, nullptr);
     std::vector<TDateTime> times;
     for (const auto& record : records) times.push_back(record->LocalTime);
     return times;
@@ -37,31 +40,31 @@ struct PublishingCycle : CycleFixture {
 };
 
 TEST_F(PublishingCycle, WithoutReaderATickChangesNothing) {
-  form->FTexts[1] = "abc";
-  form->FSentTexts[2] = "old";
+  form->Settings.FTexts[1] = "abc";
+  form->Publishing.FSentTexts[2] = "old";
   form->Timer2Timer();
   EXPECT_TRUE(platform.Sent.empty());
   EXPECT_TRUE(platform.TrayCalls.empty());
-  EXPECT_EQ(form->FGpsData->LocalTime, 0);
-  EXPECT_EQ(form->FSentTexts[1], "");
-  EXPECT_EQ(form->FSentTexts[2], "old");
-  EXPECT_EQ(form->FLastResendTime, 0);
-  EXPECT_EQ(form->Label4, "Label4");
+  EXPECT_EQ(form->Publishing.FGpsData->LocalTime, 0);
+  EXPECT_EQ(form->Publishing.FSentTexts[1], "");
+  EXPECT_EQ(form->Publishing.FSentTexts[2], "old");
+  EXPECT_EQ(form->Publishing.FLastResendTime, 0);
+  EXPECT_EQ(form->Captions.Label4, "Label4");
 }
 
 TEST_F(PublishingCycle, StaleSampleStillFillsTheRecordAndSendsButMeasuresAndRecordsNothing) {
   StartReader();
   form->FComThread->FStatus = gsNoFix;
-  form->FTexts[1] = "%GpsStatus% %Speed%";
+  form->Settings.FTexts[1] = "%GpsStatus% %Speed%";
   Tick();
-  EXPECT_EQ(form->FGpsData->LocalTime, platform.Clock);
-  EXPECT_EQ(form->FGpsData->Status, gsNoFix);
-  EXPECT_EQ(form->FGpsData->TzBias, -180.0 / 1440);
+  EXPECT_EQ(form->Publishing.FGpsData->LocalTime, platform.Clock);
+  EXPECT_EQ(form->Publishing.FGpsData->Status, gsNoFix);
+  EXPECT_EQ(form->Publishing.FGpsData->TzBias, -180.0 / 1440);
   ASSERT_EQ(Says().size(), 1u);
   EXPECT_EQ(Says()[0], "Say1" + Cp1251("GPS не захватил спутники") + " 0");
-  EXPECT_EQ(form->FOffsetSamples, 0);
-  EXPECT_EQ(form->FClockOffset, 0);
-  EXPECT_EQ(form->Label4, "Label4");
+  EXPECT_EQ(form->Clock.FOffsetSamples, 0);
+  EXPECT_EQ(form->Clock.FClockOffset, 0);
+  EXPECT_EQ(form->Captions.Label4, "Label4");
   EXPECT_TRUE(RecordTimes().empty());
 }
 
@@ -70,24 +73,24 @@ TEST_F(PublishingCycle, FreshSampleMeasuresTheClockAndRoundsTheSpeed) {
   // The PC clock is 13:45:01.250 local; GPS says 10:45:03 UTC: the PC is behind.
   Fix(UtcNow() + 1.75 * kOneSecond, "10.0", "270.5");
   Tick(0);
-  EXPECT_NEAR(form->FClockOffset, 1.75 * kOneSecond, 1e-9);
-  EXPECT_EQ(form->FOffsetSamples, 1);
-  EXPECT_EQ(form->Label4, "1    , 0:00:01    1");  // milliseconds are not shown
-  EXPECT_DOUBLE_EQ(form->FGpsData->Speed, 18.5);   // 10 knots = 18.52 km/h
-  EXPECT_EQ(form->FGpsData->Heading, 270);         // halves to even
+  EXPECT_NEAR(form->Clock.FClockOffset, 1.75 * kOneSecond, 1e-9);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 1);
+  EXPECT_EQ(form->Captions.Label4, "1    , 0:00:01    1");   // milliseconds are not shown
+  EXPECT_DOUBLE_EQ(form->Publishing.FGpsData->Speed, 18.5);  // 10 knots = 18.52 km/h
+  EXPECT_EQ(form->Publishing.FGpsData->Heading, 270);        // halves to even
   Fix(UtcNow() - 3 * kOneSecond);
   Tick();
-  EXPECT_EQ(form->FOffsetSamples, 2);
-  EXPECT_EQ(form->Label4, "-1    , 0:00:03    2");
+  EXPECT_EQ(form->Clock.FOffsetSamples, 2);
+  EXPECT_EQ(form->Captions.Label4, "-1    , 0:00:03    2");
 }
 
 TEST_F(PublishingCycle, SampleCountStopsAtItsLargestValueInsteadOfEndingEveryTick) {
   StartReader();
-  form->FTexts[1] = "on";
-  form->FOffsetSamples = std::numeric_limits<int32_t>::max();
+  form->Settings.FTexts[1] = "on";
+  form->Clock.FOffsetSamples = std::numeric_limits<int32_t>::max();
   Fix(UtcNow());
   Tick();
-  EXPECT_EQ(form->FOffsetSamples, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(form->Clock.FOffsetSamples, std::numeric_limits<int32_t>::max());
   EXPECT_EQ(Says(), std::vector<std::string>{"Say1on"});
 }
 
@@ -145,7 +148,7 @@ TEST_F(PublishingCycle, StaleTicksAppendNothingAndHalfASecondIsTooSoon) {
 
 TEST_F(PublishingCycle, UnchangedTextIsResentOnlyAtEachLapseOfTheWindow) {
   StartReader();
-  form->FTexts[1] = "steady";
+  form->Settings.FTexts[1] = "steady";
   Tick();                                  // first tick: the window starts far in the past
   for (int i = 0; i < 33; ++i) Tick(300);  // 9.9 s
   EXPECT_EQ(Says(), std::vector<std::string>{"Say1steady"});
@@ -159,7 +162,7 @@ TEST_F(PublishingCycle, UnchangedTextIsResentOnlyAtEachLapseOfTheWindow) {
 
 TEST_F(PublishingCycle, ChangedTextGoesAtOnceAndSecondsChangeOncePerSecond) {
   StartReader();
-  form->FTexts[2] = "%Time%";
+  form->Settings.FTexts[2] = "%Time%";
   Tick();
   Tick(200);
   Tick(200);
@@ -167,20 +170,20 @@ TEST_F(PublishingCycle, ChangedTextGoesAtOnceAndSecondsChangeOncePerSecond) {
   EXPECT_EQ(Says(), std::vector<std::string>{"Say213:45:01"});
   Tick(200);
   EXPECT_EQ(Says(), (std::vector<std::string>{"Say213:45:01", "Say213:45:02"}));
-  form->FTexts[2] = "fixed";
+  form->Settings.FTexts[2] = "fixed";
   Tick();
   EXPECT_EQ(Says().back(), "Say2fixed");
 }
 
 TEST_F(PublishingCycle, LapseSendsEveryNonEmptySlotInOrderWithinOneTick) {
   StartReader();
-  form->FTexts[5] = "same";
-  form->FTexts[3] = "same";
-  form->FTexts[8] = "last";
-  form->FTexts[1] = "";
+  form->Settings.FTexts[5] = "same";
+  form->Settings.FTexts[3] = "same";
+  form->Settings.FTexts[8] = "last";
+  form->Settings.FTexts[1] = "";
   Tick();
   EXPECT_EQ(Says(), (std::vector<std::string>{"Say3same", "Say5same", "Say8last"}));
-  EXPECT_EQ(form->FSentTexts[1], "");
+  EXPECT_EQ(form->Publishing.FSentTexts[1], "");
   for (const SentCopyData& sent : platform.Sent) {
     EXPECT_EQ(sent.Kind, 1u);
     EXPECT_EQ(sent.Sender, platform.OwnWindow);
@@ -189,16 +192,16 @@ TEST_F(PublishingCycle, LapseSendsEveryNonEmptySlotInOrderWithinOneTick) {
 
 TEST_F(PublishingCycle, EmptyExpansionIsNeverSentButStillRemembered) {
   StartReader();
-  form->FTexts[4] = "%QustomText7%";
+  form->Settings.FTexts[4] = "%QustomText7%";
   Tick();
   Tick(10500);  // a lapse: still nothing to send
   EXPECT_TRUE(Says().empty());
-  form->FGpsData->CustomTexts.push_back({"now set", 7});
+  form->Publishing.FGpsData->CustomTexts.push_back({"now set", 7});
   Tick();
   EXPECT_EQ(Says(), std::vector<std::string>{"Say4now set"});
-  form->FGpsData->CustomTexts[0].Text = "";
+  form->Publishing.FGpsData->CustomTexts[0].Text = "";
   Tick();
-  EXPECT_EQ(form->FSentTexts[4], "");
+  EXPECT_EQ(form->Publishing.FSentTexts[4], "");
   EXPECT_EQ(Says().size(), 1u);
 }
 
@@ -214,18 +217,18 @@ TEST_F(PublishingCycle, SlotsAreProcessedWhileNothingCanBeSent) {
     platform.Windows.clear();
     if (row.windowExists) platform.Windows["Kestrovan"] = kKestrovanWindow;
     MakeForm();
-    form->FSendSubtitleToKestrovan = row.sendingOn;
+    form->Settings.FSendSubtitleToKestrovan = row.sendingOn;
     StartReader();
-    form->FTexts[1] = "%Time%";
-    form->FTexts[2] = "steady";
+    form->Settings.FTexts[1] = "%Time%";
+    form->Settings.FTexts[2] = "steady";
     Tick();
     Tick(1000);
     EXPECT_TRUE(platform.Sent.empty());
-    EXPECT_EQ(form->FSentTexts[2], "steady");
-    EXPECT_EQ(form->FSentTexts[1].substr(0, 4), "13:4");
+    EXPECT_EQ(form->Publishing.FSentTexts[2], "steady");
+    EXPECT_EQ(form->Publishing.FSentTexts[1].substr(0, 4), "13:4");
 
     // Once sending works again, unchanged texts come with the next lapse.
-    form->FSendSubtitleToKestrovan = true;
+    form->Settings.FSendSubtitleToKestrovan = true;
     platform.Windows["Kestrovan"] = kKestrovanWindow;
     Tick(3000);
     EXPECT_EQ(Says().size(), 1u) << "only the changed time";
@@ -237,9 +240,9 @@ TEST_F(PublishingCycle, SlotsAreProcessedWhileNothingCanBeSent) {
 
 TEST_F(PublishingCycle, CommandArrivingDuringASendReachesTheLaterSlotsOfTheSameTick) {
   StartReader();
-  form->FTexts[1] = "one";
-  form->FTexts[3] = "three";
-  form->FTexts[6] = "%QustomText2%";
+  form->Settings.FTexts[1] = "one";
+  form->Settings.FTexts[3] = "three";
+  form->Settings.FTexts[6] = "%QustomText2%";
   platform.OnSend = [&](const SentCopyData& sent) {
     if (sent.Payload != "Say1one") return;
     form->WMCopyData(kKestrovanWindow, 2, "Text3=changed");
@@ -248,7 +251,7 @@ TEST_F(PublishingCycle, CommandArrivingDuringASendReachesTheLaterSlotsOfTheSameT
   };
   Tick();
   EXPECT_EQ(Says(), (std::vector<std::string>{"Say1one", "Say3changed", "Say6custom"}));
-  EXPECT_EQ(form->FSentTexts[1], "one");
+  EXPECT_EQ(form->Publishing.FSentTexts[1], "one");
   platform.OnSend = nullptr;
   Tick();
   EXPECT_EQ(Says().back(), "Say1too late");
@@ -256,16 +259,16 @@ TEST_F(PublishingCycle, CommandArrivingDuringASendReachesTheLaterSlotsOfTheSameT
 
 TEST_F(PublishingCycle, ExceptionEndsTheTickAndTheNextStartsAfresh) {
   StartReader();
-  form->FTexts[1] = "%Speed%";
+  form->Settings.FTexts[1] = "%Speed%";
   Fix(UtcNow(), "1e30");  // too fast to round
   EXPECT_THROW(form->Timer2Timer(), Exception);
   EXPECT_TRUE(platform.Sent.empty());
-  EXPECT_EQ(form->FOffsetSamples, 0);
-  EXPECT_EQ(form->FLastResendTime, 0);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 0);
+  EXPECT_EQ(form->Publishing.FLastResendTime, 0);
   Fix(UtcNow());
   Tick();
   EXPECT_EQ(Says(), std::vector<std::string>{"Say118.5"});
-  EXPECT_EQ(form->FOffsetSamples, 1);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 1);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct SettingsRun {
     platform.CurrentDir = dir.Path();
     platform.RegionalValue.DecimalSeparator = decimalSeparator;
     if (ini) dir.Write("GpsSettings.ini", *ini);
-    form.emplace(platform);
+    form.emplace(platform, platform);
     form->ReadSettings();
   }
   ~SettingsRun() { std::filesystem::current_path(previousDirectory); }
@@ -43,19 +43,19 @@ struct SettingsRun {
 TEST(Settings, MissingFileGivesEveryDefaultAndAsksToQuit) {
   SettingsRun run(std::nullopt);
   const TOrvitel& f = *run.form;
-  EXPECT_EQ(f.FPortName, "\\\\.\\com");
-  EXPECT_EQ(f.FPortSpeed, 4800);
-  EXPECT_EQ(f.FMinSpeed, 2.0);
-  EXPECT_EQ(f.FDateFormat, "yyyy-mm-dd");
-  EXPECT_EQ(f.FTimeFormat, "hh:nn:ss");
-  for (int n = 1; n <= kTextSlots; ++n) EXPECT_EQ(f.FTexts[n], "") << n;
-  EXPECT_EQ(f.FLogLevel, 10);
-  EXPECT_EQ(f.FLogFile, "GpsLog.txt");
-  EXPECT_EQ(f.FGpsDataDir, "");
-  EXPECT_DOUBLE_EQ(f.FGpsTimeShift, 1.736111111111111e-05);
-  EXPECT_EQ(f.FVideoFileLength, 0.0);
-  EXPECT_TRUE(f.FSendSubtitleToKestrovan);
-  EXPECT_FALSE(f.FSyncTimeDate);
+  EXPECT_EQ(f.Settings.FPortName, "\\\\.\\com");
+  EXPECT_EQ(f.Settings.FPortSpeed, 4800);
+  EXPECT_EQ(f.Settings.FMinSpeed, 2.0);
+  EXPECT_EQ(f.Settings.FDateFormat, "yyyy-mm-dd");
+  EXPECT_EQ(f.Settings.FTimeFormat, "hh:nn:ss");
+  for (int n = 1; n <= kTextSlots; ++n) EXPECT_EQ(f.Settings.FTexts[n], "") << n;
+  EXPECT_EQ(f.Settings.FLogLevel, 10);
+  EXPECT_EQ(f.Settings.FLogFile, "GpsLog.txt");
+  EXPECT_EQ(f.Settings.FGpsDataDir, "");
+  EXPECT_DOUBLE_EQ(f.Settings.FGpsTimeShift, 1.736111111111111e-05);
+  EXPECT_EQ(f.Settings.FVideoFileLength, 0.0);
+  EXPECT_TRUE(f.Settings.FSendSubtitleToKestrovan);
+  EXPECT_FALSE(f.Settings.FSyncTimeDate);
   EXPECT_EQ(run.platform.QuitCodes, std::vector<int32_t>{1});
   EXPECT_NE(run.Log().find("COM port is not set. exiting\r\n"), std::string::npos);
 }
@@ -105,11 +105,11 @@ TEST(Settings, KeysAreConvertedOrFallBackToTheirDefaults) {
   for (const KeyRow& row : rows) {
     SettingsRun run(std::string(row.ini), row.separator);
     const TOrvitel& f = *run.form;
-    EXPECT_EQ(f.FPortSpeed, row.portSpeed) << row.legend;
-    EXPECT_DOUBLE_EQ(f.FMinSpeed, row.minSpeed) << row.legend;
-    EXPECT_EQ(f.FLogLevel, row.logLevel) << row.legend;
-    EXPECT_EQ(f.FSendSubtitleToKestrovan, row.send) << row.legend;
-    EXPECT_EQ(f.FSyncTimeDate, row.sync) << row.legend;
+    EXPECT_EQ(f.Settings.FPortSpeed, row.portSpeed) << row.legend;
+    EXPECT_DOUBLE_EQ(f.Settings.FMinSpeed, row.minSpeed) << row.legend;
+    EXPECT_EQ(f.Settings.FLogLevel, row.logLevel) << row.legend;
+    EXPECT_EQ(f.Settings.FSendSubtitleToKestrovan, row.send) << row.legend;
+    EXPECT_EQ(f.Settings.FSyncTimeDate, row.sync) << row.legend;
     EXPECT_TRUE(run.platform.QuitCodes.empty()) << row.legend;
     const std::string log = run.Log();
     if (row.errorLine != nullptr)
@@ -122,14 +122,14 @@ TEST(Settings, KeysAreConvertedOrFallBackToTheirDefaults) {
 
 TEST(Settings, PortValueIsAppendedToTheDevicePrefix) {
   SettingsRun run(std::string("[GPS]\nPort=COM3\n"));
-  EXPECT_EQ(run.form->FPortName, "\\\\.\\comCOM3");
+  EXPECT_EQ(run.form->Settings.FPortName, "\\\\.\\comCOM3");
 }
 
 TEST(Settings, TrackDirectoryGetsItsDelimiterAndIsCreated) {
   TempDir target;
   const std::string dir = target.File("Track") + kPathDelimiter + "Deeper";
   SettingsRun run("[GPS]\nPort=3\n[General]\nGpsDataDir=" + dir + "\n");
-  EXPECT_EQ(run.form->FGpsDataDir, dir + kPathDelimiter);
+  EXPECT_EQ(run.form->Settings.FGpsDataDir, dir + kPathDelimiter);
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_NE(run.Log().find("GpsDataDir=" + dir + kPathDelimiter + "\r\n"), std::string::npos);
 }
@@ -137,8 +137,8 @@ TEST(Settings, TrackDirectoryGetsItsDelimiterAndIsCreated) {
 TEST(Settings, DurationsAreHeldInDaysAndLoggedAsRead) {
   SettingsRun run(
       std::string("[GPS]\nPort=3\n[General]\nGpsTimeShift=-250\nVideoFileLength=90061\n"));
-  EXPECT_DOUBLE_EQ(run.form->FGpsTimeShift, -250.0 / 86400000.0);
-  EXPECT_DOUBLE_EQ(run.form->FVideoFileLength, 90061.0 / 86400.0);
+  EXPECT_DOUBLE_EQ(run.form->Settings.FGpsTimeShift, -250.0 / 86400000.0);
+  EXPECT_DOUBLE_EQ(run.form->Settings.FVideoFileLength, 90061.0 / 86400.0);
   const std::string log = run.Log();
   EXPECT_NE(log.find("GpsTimeShift=-250" + Cp1251(" милисекунд") + "\r\n"), std::string::npos);
   EXPECT_NE(log.find("VideoFileLength=90061" + Cp1251(" секунд") + "\r\n"), std::string::npos);
@@ -157,11 +157,11 @@ TEST(Settings, BrokenSettingsFilesGiveDefaultsWithoutCrashing) {
   };
   for (const std::string& ini : rows) {
     SettingsRun run(ini);
-    EXPECT_EQ(run.form->FLogLevel, 10);
-    EXPECT_TRUE(run.form->FPortName.rfind("\\\\.\\com", 0) == 0);
+    EXPECT_EQ(run.form->Settings.FLogLevel, 10);
+    EXPECT_TRUE(run.form->Settings.FPortName.rfind("\\\\.\\com", 0) == 0);
   }
   SettingsRun longPort("[GPS]\nPort=" + std::string(1 << 20, 'x') + "\n");
-  EXPECT_EQ(longPort.form->FPortName.size(), std::string("\\\\.\\com").size() + 2047);
+  EXPECT_EQ(longPort.form->Settings.FPortName.size(), std::string("\\\\.\\com").size() + 2047);
 }
 
 TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
@@ -169,12 +169,12 @@ TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
   std::filesystem::create_directory(dir.File("GpsSettings.ini"));
   FakePlatform platform;
   platform.ExePath = dir.File("orvitel.exe");
-  TOrvitel form(platform);
+  TOrvitel form(platform, platform);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
   form.ReadSettings();
   std::filesystem::current_path(previous);
-  EXPECT_EQ(form.FPortSpeed, 4800);
+  EXPECT_EQ(form.Settings.FPortSpeed, 4800);
   EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{1});
 }
 

@@ -41,7 +41,7 @@ struct StartupFixture : ::testing::Test {
 
 TEST_F(StartupFixture, BlockMatchesTheGoldenFileByteForByte) {
   Prepare();
-  TOrvitel form(platform);
+  TOrvitel form(platform, platform);
   form.ReadSettings();
   std::string expected =
       ReadWholeFile(std::string(ORVITEL_TEST_DATA) + "/startup/startup-block.log");
@@ -52,7 +52,7 @@ TEST_F(StartupFixture, BlockMatchesTheGoldenFileByteForByte) {
 
 TEST_F(StartupFixture, LevelFiveKeepsTheWholeBlockAndLevelOneOnlyTheMarkers) {
   Prepare("LogLevel=1\r\n");
-  TOrvitel form(platform);
+  TOrvitel form(platform, platform);
   form.ReadSettings();
   EXPECT_EQ(dir.Read("GpsLog.txt"),
             "17.05.2024 13:45:01: ---------Starting----------\r\n"

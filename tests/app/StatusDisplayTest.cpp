@@ -19,14 +19,14 @@ using StatusDisplay = CycleFixture;
 
 TEST_F(StatusDisplay, WithoutReaderBothLabelsSaySo) {
   form->Timer1Timer();
-  EXPECT_EQ(form->Label1, Cp1251("Поток остановлен."));
-  EXPECT_EQ(form->Label2, Cp1251("Статуа нет, поток остановлен."));
+  EXPECT_EQ(form->Captions.Label1, Cp1251("Поток остановлен."));
+  EXPECT_EQ(form->Captions.Label2, Cp1251("Статуа нет, поток остановлен."));
   StartReader();
   form->Timer1Timer();
   form->FComThread.reset();  // Stop
   form->Timer1Timer();
-  EXPECT_EQ(form->Label1, Cp1251("Поток остановлен."));
-  EXPECT_EQ(form->Label2, Cp1251("Статуа нет, поток остановлен."));
+  EXPECT_EQ(form->Captions.Label1, Cp1251("Поток остановлен."));
+  EXPECT_EQ(form->Captions.Label2, Cp1251("Статуа нет, поток остановлен."));
 }
 
 TEST_F(StatusDisplay, EachReaderStatusHasItsText) {
@@ -42,7 +42,7 @@ TEST_F(StatusDisplay, EachReaderStatusHasItsText) {
   for (const auto& [status, text] : rows) {
     form->FComThread->FStatus = status;
     form->Timer1Timer();
-    EXPECT_EQ(form->Label2, text) << status;
+    EXPECT_EQ(form->Captions.Label2, text) << status;
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(StatusDisplay, ZeroFixShowsTheBaseDateShiftedByTheZoneOffsetsSize) {
   for (const Row& row : rows) {
     platform.Zone = {row.bias, row.daylightBias};
     form->Timer1Timer();
-    EXPECT_EQ(form->Label1, kStale + row.dateTime + "; 0; 0") << row.legend;
+    EXPECT_EQ(form->Captions.Label1, kStale + row.dateTime + "; 0; 0") << row.legend;
   }
 }
 
@@ -69,15 +69,16 @@ TEST_F(StatusDisplay, FreshFixThenSilenceKeepsTheLastValues) {
   StartReader();
   form->FComThread->ParseRMC(testing::RmcSentence(At(May17(), 10, 45, 1), "10.0", "270.5"));
   form->Timer1Timer();
-  EXPECT_EQ(form->Label1, kFresh + "5/17/2024 1:45:01 PM; 18.52; 270.5");
-  EXPECT_EQ(form->Label2, "Nmea \xCE\xCA");
+  EXPECT_EQ(form->Captions.Label1, kFresh + "5/17/2024 1:45:01 PM; 18.52; 270.5");
+  EXPECT_EQ(form->Captions.Label2, "Nmea \xCE\xCA");
   platform.Advance(1999);
   form->Timer1Timer();
-  EXPECT_EQ(form->Label1.substr(0, kFresh.size()), kFresh);
+  EXPECT_EQ(form->Captions.Label1.substr(0, kFresh.size()), kFresh);
   platform.Advance(1);
   form->Timer1Timer();
-  EXPECT_EQ(form->Label1, kStale + "5/17/2024 1:45:01 PM; 18.52; 270.5");
-  EXPECT_EQ(form->Label2, "Nmea \xCE\xCA") << "only a reopen of the port changes the status";
+  EXPECT_EQ(form->Captions.Label1, kStale + "5/17/2024 1:45:01 PM; 18.52; 270.5");
+  EXPECT_EQ(form->Captions.Label2, "Nmea \xCE\xCA")
+      << "only a reopen of the port changes the status";
 }
 
 TEST_F(StatusDisplay, FollowsTheUsersRegionalSettingsAndLocalMidnight) {
@@ -87,7 +88,7 @@ TEST_F(StatusDisplay, FollowsTheUsersRegionalSettingsAndLocalMidnight) {
   // 21:00 UTC is midnight in the zone: the date alone.
   form->FComThread->ParseRMC(testing::RmcSentence(At(May17(), 21, 0, 0), "1.5", "0.25"));
   form->Timer1Timer();
-  EXPECT_EQ(form->Label1, kFresh + "18.05.2024; 2,778; 0,25");
+  EXPECT_EQ(form->Captions.Label1, kFresh + "18.05.2024; 2,778; 0,25");
 }
 
 }  // namespace

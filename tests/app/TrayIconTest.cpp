@@ -17,7 +17,7 @@ constexpr char kStartTip[] = "Kestrovan text writer";
 
 struct TrayIconFixture : ::testing::Test {
   FakePlatform platform;
-  TOrvitel form{platform};
+  TOrvitel form{platform, platform};
 
   const TrayCall& LastCall() { return platform.TrayCalls.back(); }
 };
@@ -31,7 +31,7 @@ void ExpectTipField(const TrayIconRequest& request, const std::string& tip) {
 }
 
 TEST_F(TrayIconFixture, AddSendsTheFullRecordWithTheStartTip) {
-  form.FTrayTip = "kept";
+  form.Tray.FTrayTip = "kept";
   form.AddTrayIcon(1);
 
   ASSERT_EQ(platform.TrayCalls.size(), 1u);
@@ -44,8 +44,8 @@ TEST_F(TrayIconFixture, AddSendsTheFullRecordWithTheStartTip) {
   EXPECT_EQ(call.Request.uCallbackMessage, 1025u);
   EXPECT_EQ(call.Request.ImageIndex, 1);
   ExpectTipField(call.Request, kStartTip);
-  EXPECT_EQ(form.FTrayIconIndex, 1);
-  EXPECT_EQ(form.FTrayTip, "kept");
+  EXPECT_EQ(form.Tray.FTrayIconIndex, 1);
+  EXPECT_EQ(form.Tray.FTrayTip, "kept");
 }
 
 TEST_F(TrayIconFixture, UpdateSendsOnlyWhenImageOrTipDiffers) {
@@ -71,8 +71,8 @@ TEST_F(TrayIconFixture, UpdateSendsOnlyWhenImageOrTipDiffers) {
   form.UpdateTrayIcon(0, "gps works ok");  // image alone counts
   ASSERT_EQ(platform.TrayCalls.size(), 3u);
   EXPECT_EQ(LastCall().Request.ImageIndex, 0);
-  EXPECT_EQ(form.FTrayIconIndex, 0);
-  EXPECT_EQ(form.FTrayTip, "gps works ok");
+  EXPECT_EQ(form.Tray.FTrayIconIndex, 0);
+  EXPECT_EQ(form.Tray.FTrayTip, "gps works ok");
 }
 
 TEST_F(TrayIconFixture, LongTipsAreCutTo63Characters) {
@@ -89,7 +89,7 @@ TEST_F(TrayIconFixture, LongTipsAreCutTo63Characters) {
     ASSERT_EQ(platform.TrayCalls.size(), 1u);
     ExpectTipField(LastCall().Request, tip.substr(0, c.shown));
     // The whole tip is remembered, so asking again sends nothing.
-    EXPECT_EQ(form.FTrayTip, tip);
+    EXPECT_EQ(form.Tray.FTrayTip, tip);
     form.UpdateTrayIcon(1, tip);
     EXPECT_EQ(platform.TrayCalls.size(), 1u);
   }
@@ -105,7 +105,7 @@ TEST_F(TrayIconFixture, TaskbarCreatedRestoresImageWithStartTipAndKeepsTheAskedT
   EXPECT_EQ(LastCall().Action, TrayAction::Add);
   EXPECT_EQ(LastCall().Request.ImageIndex, 1);
   ExpectTipField(LastCall().Request, kStartTip);
-  EXPECT_EQ(form.FTrayTip, "Gps works ok");
+  EXPECT_EQ(form.Tray.FTrayTip, "Gps works ok");
 
   // The start tip stays until the fix goes stale and fresh again.
   form.UpdateTrayIcon(1, "Gps works ok");

@@ -12,8 +12,7 @@ peer_exe=$2
 capture=$3
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 : "${DISPLAY:?DISPLAY must be set}"
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winedbg.exe=d}
+. "$(dirname "$0")/../../cmake/wine-env.sh"
 # An error box would wait for a click that never comes.
 export ORVITEL_NO_ERROR_BOX=1
 

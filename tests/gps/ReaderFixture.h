@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "FakeReaderPlatform.h"
 #include "gps/ComPortThread.h"
 
 namespace orvitel::testing {
@@ -31,7 +31,7 @@ inline constexpr const char* kPort = "\\\\.\\com3";
 
 struct SuspendedReader {
   SuspendedReader() { Reader.SetObserver(&Seen); }
-  FakePlatform Platform;
+  FakeReaderPlatform Platform;
   RecordingObserver Seen;
   TComPortThread Reader{true, kPort, 4800, Platform};
 };

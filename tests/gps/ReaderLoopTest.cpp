@@ -9,12 +9,12 @@ namespace orvitel::testing {
 namespace {
 
 // Remembers the status the reader showed at each open attempt, and when.
-class ProbePlatform : public FakePlatform {
+class ProbePlatform : public FakeReaderPlatform {
  public:
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override {
     if (Status) Opens.push_back({Status->load(), GetTickCount()});
-    return FakePlatform::OpenSerialPort(devicePath, baudRate);
+    return FakeReaderPlatform::OpenSerialPort(devicePath, baudRate);
   }
   struct Open {
     int32_t StatusDuringOpen;
@@ -223,7 +223,7 @@ TEST_F(ReaderLoop, ClockStepOfTwoSecondsOrLessDoesNotReopen) {
 }
 
 TEST(ReaderPort, SpeedIsPassedToThePortAsConfigured) {
-  FakePlatform platform;
+  FakeReaderPlatform platform;
   platform.AddPort(kPort);
   TComPortThread reader(true, kPort, -2, platform);
   reader.BeginExecute();

@@ -12,20 +12,19 @@ namespace orvitel::testing {
 namespace {
 
 // The fake clock, but idle passes also yield real time so the loop does not spin.
-class YieldingPlatform : public FakePlatform {
+class YieldingPlatform : public FakeReaderPlatform {
  public:
   void Sleep(uint32_t milliseconds) override {
-    FakePlatform::Sleep(milliseconds);
+    FakeReaderPlatform::Sleep(milliseconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 };
 
 TEST(ReaderThread, SuspendedReaderIsDestroyedWithoutOpeningAnything) {
-  FakePlatform platform;
+  FakeReaderPlatform platform;
   platform.AddPort(kPort);
   {
     TComPortThread reader(true, kPort, 4800, platform);
-    reader.FreeOnTerminate = false;
     reader.ParseRMC(kGoodRmc);
     EXPECT_EQ(reader.FStatus.load(), gsFixOk);
   }
@@ -36,7 +35,6 @@ TEST(ReaderThread, DestroyedPromptlyWhileThePortCannotBeOpened) {
   YieldingPlatform platform;
   {
     TComPortThread reader(true, kPort, 4800, platform);
-    reader.FreeOnTerminate = false;
     reader.Resume();
     while (reader.FStatus.load() != gsBadPort) std::this_thread::yield();
   }
@@ -61,7 +59,6 @@ TEST(ReaderThread, MainThreadSeesWholeFixesWhileTheReaderParses) {
   platform.Feed(kPort, "\r\n");
 
   auto reader = std::make_unique<TComPortThread>(true, kPort, 4800, platform);
-  reader->FreeOnTerminate = false;
   reader->Resume();
   int fixesSeen = 0;
   for (int i = 0; i < 100; ++i) {

@@ -4,6 +4,7 @@
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -11,7 +12,6 @@
 #include "app/Orvitel.h"
 #include "core/Cp1251.h"
 #include "platform/win32/MainWindow.h"
-#include "platform/win32/Win32Api.h"
 
 namespace orvitel {
 namespace {
@@ -56,7 +56,7 @@ struct MainWindowFixture : ::testing::Test {
   }
   void MakeForm() {
     window.Detach();
-    form = std::make_unique<TOrvitel>(platform);
+    form = std::make_unique<TOrvitel>(platform, platform);
     window.Attach(*form);
   }
 
@@ -105,10 +105,10 @@ TEST_F(MainWindowFixture, CopyDataReachesTheFormWithExactBytesAndAnswersZero) {
   EXPECT_EQ(platform.Sent[2].Payload, "");
 
   EXPECT_EQ(SendCopyData(2, 0, "Text4=abc", 9), 0);
-  EXPECT_EQ(form->FTexts[4], "abc");
+  EXPECT_EQ(form->Settings.FTexts[4], "abc");
   for (uintptr_t kind : {uintptr_t{0}, uintptr_t{3}, ~uintptr_t{0}})
     EXPECT_EQ(SendCopyData(kind, 0, "Text4=bad", 9), 0);
-  EXPECT_EQ(form->FTexts[4], "abc");
+  EXPECT_EQ(form->Settings.FTexts[4], "abc");
   EXPECT_EQ(platform.Sent.size(), 3u);
 
   // Megabytes of every byte value, as a command and as a request.
@@ -130,21 +130,22 @@ TEST_F(MainWindowFixture, ShutdownQueryAndCloseAskToQuitWithCodeZero) {
 }
 
 TEST_F(MainWindowFixture, PowerEventsAnswerZeroAndTheJournalIsShown) {
-  form->FSyncTimeDate = true;
+  form->Settings.FSyncTimeDate = true;
   EXPECT_EQ(Send(WM_POWERBROADCAST, 7), 0);
   EXPECT_EQ(Send(WM_POWERBROADCAST, 10), 0);
-  ASSERT_EQ(form->ListBox1.size(), 2u);
+  ASSERT_EQ(form->Captions.ListBox1.size(), 2u);
   HWND list = FindChild(window.Handle(), L"ListBox", L"");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
   wchar_t line[256] = {};
   SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
-  EXPECT_EQ(std::wstring(line), std::wstring(form->ListBox1[1].begin(), form->ListBox1[1].end()));
+  EXPECT_EQ(std::wstring(line),
+            std::wstring(form->Captions.ListBox1[1].begin(), form->Captions.ListBox1[1].end()));
 }
 
 TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
-  form->Label1 = Cp1251("Поток остановлен.");
-  form->Label4 = "0    , 0:00:01    5";
+  form->Captions.Label1 = Cp1251("Поток остановлен.");
+  form->Captions.Label4 = "0    , 0:00:01    5";
   Send(WM_TIMER, 2);  // with no reader the tick changes nothing itself
   HWND label1 = FindChild(window.Handle(), L"Static", L"Поток остановлен.");
   ASSERT_NE(label1, nullptr);
@@ -157,9 +158,9 @@ TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
 }
 
 TEST_F(MainWindowFixture, TaskbarCreatedAddsTheIconAgain) {
-  form->FTaskbarCreatedMsg = RegisterWindowMessageA("TaskbarCreated");
-  form->FTrayIconIndex = 1;
-  Send(form->FTaskbarCreatedMsg);
+  form->Tray.FTaskbarCreatedMsg = RegisterWindowMessageA("TaskbarCreated");
+  form->Tray.FTrayIconIndex = 1;
+  Send(form->Tray.FTaskbarCreatedMsg);
   ASSERT_EQ(platform.TrayCalls.size(), 1u);
   EXPECT_EQ(platform.TrayCalls[0].Action, TrayAction::Add);
   EXPECT_EQ(platform.TrayCalls[0].Request.ImageIndex, 1);
@@ -209,7 +210,7 @@ TEST_F(MainWindowFixture, NothingReachesADetachedForm) {
   EXPECT_EQ(SendCopyData(1, 0x2468, "late", 4), 0);
   Send(WM_QUERYENDSESSION);
   Send(WM_TIMER, 1);
-  EXPECT_EQ(form->FTexts[1], "");
+  EXPECT_EQ(form->Settings.FTexts[1], "");
   EXPECT_TRUE(platform.Sent.empty());
   EXPECT_TRUE(platform.QuitCodes.empty());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/TrayImages.h"
-#include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace orvitel {

@@ -7,87 +7,13 @@
 
 namespace orvitel::testing {
 
-ScriptedSerialPort::ScriptedSerialPort(std::shared_ptr<Shared> shared)
-    : FShared(std::move(shared)) {
-  std::lock_guard<std::mutex> guard(FShared->Lock);
-  ++FShared->OpenCount;
-}
-
-ScriptedSerialPort::~ScriptedSerialPort() {
-  std::lock_guard<std::mutex> guard(FShared->Lock);
-  ++FShared->CloseCount;
-}
-
-uint32_t ScriptedSerialPort::Read(char* buffer, uint32_t size) {
-  std::lock_guard<std::mutex> guard(FShared->Lock);
-  if (FShared->ThrowOnNextRead) {
-    FShared->ThrowOnNextRead = false;
-    throw std::runtime_error("scripted read failure");
-  }
-  uint32_t n = 0;
-  while (n < size && !FShared->Pending.empty()) {
-    buffer[n++] = FShared->Pending.front();
-    FShared->Pending.pop_front();
-  }
-  return n;
-}
-
 FakePlatform::FakePlatform() = default;
-
-TDateTime FakePlatform::Now() {
-  std::lock_guard<std::recursive_mutex> guard(Lock);
-  return Clock;
-}
-
-uint32_t FakePlatform::GetTickCount() {
-  std::lock_guard<std::recursive_mutex> guard(Lock);
-  return Tick;
-}
 
 TimeZoneBiases FakePlatform::GetTimeZoneBiases() { return Zone; }
 
 bool FakePlatform::SetSystemTime(const SystemTimeFields& utc) {
   SystemTimesSet.push_back(utc);
   return SetSystemTimeResult;
-}
-
-void FakePlatform::Sleep(uint32_t milliseconds) { Advance(milliseconds); }
-
-void FakePlatform::Advance(uint32_t milliseconds) {
-  std::lock_guard<std::recursive_mutex> guard(Lock);
-  Tick += milliseconds;
-  Clock += milliseconds * kOneMillisecond;
-}
-
-std::unique_ptr<ISerialPort> FakePlatform::OpenSerialPort(const std::string& devicePath,
-                                                          int32_t baudRate) {
-  std::lock_guard<std::recursive_mutex> guard(Lock);
-  OpenAttempts.emplace_back(devicePath, baudRate);
-  auto it = Ports.find(devicePath);
-  if (it == Ports.end()) return nullptr;
-  return std::make_unique<ScriptedSerialPort>(it->second);
-}
-
-std::shared_ptr<ScriptedSerialPort::Shared> FakePlatform::AddPort(const std::string& devicePath) {
-  std::lock_guard<std::recursive_mutex> guard(Lock);
-  auto shared = std::make_shared<ScriptedSerialPort::Shared>();
-  Ports[devicePath] = shared;
-  return shared;
-}
-
-void FakePlatform::RemovePort(const std::string& devicePath) {
-  std::lock_guard<std::recursive_mutex> guard(Lock);
-  Ports.erase(devicePath);
-}
-
-void FakePlatform::Feed(const std::string& devicePath, const std::string& bytes) {
-  std::shared_ptr<ScriptedSerialPort::Shared> shared;
-  {
-    std::lock_guard<std::recursive_mutex> guard(Lock);
-    shared = Ports.at(devicePath);
-  }
-  std::lock_guard<std::mutex> guard(shared->Lock);
-  shared->Pending.insert(shared->Pending.end(), bytes.begin(), bytes.end());
 }
 
 WindowHandle FakePlatform::MainWindow() { return OwnWindow; }
@@ -105,7 +31,7 @@ void FakePlatform::SendCopyData(WindowHandle target, WindowHandle sender, uintpt
 
 void FakePlatform::PostQuitMessage(int32_t exitCode) { QuitCodes.push_back(exitCode); }
 
-uint32_t FakePlatform::RegisterWindowMessage(const std::string&) { return 0xC123; }
+uint32_t FakePlatform::RegisterMessageName(const std::string&) { return 0xC123; }
 
 void FakePlatform::ShowErrorMessage(const std::string& message) {
   ErrorMessages.push_back(message);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gps/NmeaFraming.h"
+#include "gps/RmcParser.h"
+
 namespace orvitel {
 namespace {
 
@@ -33,18 +36,13 @@ std::string FormatSixDecimals(long double value) {
   return text;
 }
 
-NmeaDecoder::NmeaDecoder(std::ostream& out)
-    : FOut(out), FReader(true, std::string(), 4800, FPlatform) {
-  FReader.FStatus = gsNoData;  // as right after a successful open
-  FReader.SetObserver(this);
-}
+NmeaDecoder::NmeaDecoder(std::ostream& out) : FOut(out) {}
 
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ++FOffset;
-    FPlatform.Tick = static_cast<uint32_t>(FOffset);
     FBuffer.push_back(bytes[i]);
-    FReader.ProcessBuffer(FBuffer);
+    FrameSentences(FBuffer, *this);
   }
 }
 
@@ -55,9 +53,14 @@ void NmeaDecoder::Finish() {
        << FBadDateTime << " bad date/time\n";
 }
 
-void NmeaDecoder::SentenceParsed(const std::string&, RmcOutcome outcome) {
+// The tick of a parse is the byte offset, so the fix's last-fix tick says
+// where it was made.
+void NmeaDecoder::RmcSentence(const std::string& sentence) {
+  const RmcParse parse = ParseRmc(sentence);
+  if (CommitRmc(parse, static_cast<uint32_t>(FOffset), FFix))
+    FStatus = FFix.Valid ? gsFixOk : gsNoFix;
   ++FParsed;
-  switch (outcome) {
+  switch (parse.Outcome) {
     case RmcOutcome::Complete:
       ++FComplete;
       break;
@@ -72,10 +75,9 @@ void NmeaDecoder::SentenceParsed(const std::string&, RmcOutcome outcome) {
       ++FBadDateTime;
       break;
   }
-  const RmcFix fix = FReader.Fix();
-  FOut << "RMC " << FOffset << ' ' << FReader.FStatus.load() << ' ' << (fix.Valid ? 1 : 0) << ' '
-       << FormatTime(fix.GpsTime) << ' ' << FormatSixDecimals(fix.Speed) << ' '
-       << FormatSixDecimals(fix.Course) << '\n';
+  FOut << "RMC " << FOffset << ' ' << FStatus << ' ' << (FFix.Valid ? 1 : 0) << ' '
+       << FormatTime(FFix.GpsTime) << ' ' << FormatSixDecimals(FFix.Speed) << ' '
+       << FormatSixDecimals(FFix.Course) << '\n';
 }
 
 void NmeaDecoder::SentenceDropped(const std::string&, DroppedSentence reason) {
@@ -86,6 +88,7 @@ void NmeaDecoder::SentenceDropped(const std::string&, DroppedSentence reason) {
 }
 
 void NmeaDecoder::LineBroken(BadLine cause) {
+  FStatus = gsBadData;
   if (cause == BadLine::TooLong)
     ++FTooLong;
   else

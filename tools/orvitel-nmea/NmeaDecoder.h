@@ -11,25 +11,26 @@
 #include <ostream>
 #include <string>
 
-#include "ReplayPlatform.h"
-#include "gps/ComPortThread.h"
+#include "gps/GpsStatus.h"
+#include "gps/NmeaEvents.h"
+#include "gps/RmcFix.h"
 
 namespace orvitel {
 
-class NmeaDecoder : private INmeaObserver {
+class NmeaDecoder : private IFramingSink {
  public:
   explicit NmeaDecoder(std::ostream& out);
   void Feed(const char* bytes, std::size_t count);
   void Finish();
 
  private:
-  void SentenceParsed(const std::string& sentence, RmcOutcome outcome) override;
+  void RmcSentence(const std::string& sentence) override;
   void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
   void LineBroken(BadLine cause) override;
 
   std::ostream& FOut;
-  ReplayPlatform FPlatform;
-  TComPortThread FReader;
+  RmcFix FFix;
+  int32_t FStatus = gsNoData;  // as right after a successful open
   std::string FBuffer;
   uint64_t FOffset = 0;
   uint64_t FParsed = 0;

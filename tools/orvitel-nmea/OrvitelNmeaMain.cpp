@@ -6,11 +6,7 @@
 #include <iostream>
 
 #include "NmeaDecoder.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "core/FileSystem.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 ||
@@ -22,11 +18,8 @@ int main(int argc, char** argv) {
                  "one per broken line, and a summary.\n");
     return argc > 2 ? 2 : 0;
   }
-#ifdef _WIN32
   // Bytes in and lines out exactly, without CR LF translation.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  orvitel::SetBinaryStdio();
   FILE* in = stdin;
   if (argc == 2 && std::strcmp(argv[1], "-") != 0) {
     in = std::fopen(argv[1], "rb");

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
 
   orvitel::PosixPlatform platform(std::vector<std::string>(argv, argv + argc));
   {
-    orvitel::TOrvitel form(platform);
+    orvitel::TOrvitel form(platform, platform);
     try {
       form.FormCreate();
     } catch (const std::exception& error) {

@@ -115,7 +115,7 @@ void PosixPlatform::SendCopyData(WindowHandle, WindowHandle, uintptr_t, const st
 
 void PosixPlatform::PostQuitMessage(int32_t) { FQuitRequested = true; }
 
-uint32_t PosixPlatform::RegisterWindowMessage(const std::string&) {
+uint32_t PosixPlatform::RegisterMessageName(const std::string&) {
   // Registered ids live in 0xC000..0xFFFF; nothing ever sends this one here.
   return 0xC000;
 }

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "seam/FormPlatform.h"
+#include "seam/ReaderPlatform.h"
 
 namespace orvitel {
 
-class PosixPlatform : public IPlatform {
+class PosixPlatform : public IReaderPlatform, public IFormPlatform {
  public:
   explicit PosixPlatform(std::vector<std::string> arguments);
 
@@ -29,7 +30,7 @@ class PosixPlatform : public IPlatform {
   void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
-  uint32_t RegisterWindowMessage(const std::string& name) override;
+  uint32_t RegisterMessageName(const std::string& name) override;
   void ShowErrorMessage(const std::string& message) override;
 
   void ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) override;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
+#include "seam/SerialPort.h"
 
 namespace orvitel {
 

@@ -145,7 +145,8 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   TOrvitel* form = FForm;
-  if (form != nullptr && form->FTaskbarCreatedMsg != 0 && message == form->FTaskbarCreatedMsg) {
+  if (form != nullptr && form->Tray.FTaskbarCreatedMsg != 0 &&
+      message == form->Tray.FTaskbarCreatedMsg) {
     form->TaskbarCreated();
     return DefWindowProcW(FWindow, message, wParam, lParam);
   }
@@ -247,10 +248,13 @@ void MainWindow::SetLabel(HWND label, const std::string& text, std::string& show
 
 void MainWindow::SyncControls() {
   if (FForm == nullptr) return;
-  if (FForm->Label1 != FShownLabel1) SetLabel(FLabel1, FForm->Label1, FShownLabel1);
-  if (FForm->Label2 != FShownLabel2) SetLabel(FLabel2, FForm->Label2, FShownLabel2);
-  if (FForm->Label4 != FShownLabel4) SetLabel(FLabel4, FForm->Label4, FShownLabel4);
-  const std::vector<std::string>& items = FForm->ListBox1;
+  if (FForm->Captions.Label1 != FShownLabel1)
+    SetLabel(FLabel1, FForm->Captions.Label1, FShownLabel1);
+  if (FForm->Captions.Label2 != FShownLabel2)
+    SetLabel(FLabel2, FForm->Captions.Label2, FShownLabel2);
+  if (FForm->Captions.Label4 != FShownLabel4)
+    SetLabel(FLabel4, FForm->Captions.Label4, FShownLabel4);
+  const std::vector<std::string>& items = FForm->Captions.ListBox1;
   if (items == FShownListBox1 || FListBox1 == nullptr) return;
   // The journal only grows: add the new lines, or rebuild if it did not.
   const bool grown = items.size() > FShownListBox1.size() &&

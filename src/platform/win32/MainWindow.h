@@ -3,11 +3,12 @@
 // designed controls, created hidden. Its window procedure only forwards to
 // TOrvitel and copies the captions the form keeps into the controls.
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 #include "app/Orvitel.h"
-#include "platform/win32/Win32Api.h"
 
 namespace orvitel {
 

@@ -3,10 +3,10 @@
 // rows 3 to 13, red while the fix is stale (image 0), dark green while it is
 // fresh (image 1); everything outside the band is transparent.
 
+#include <windows.h>
+
 #include <array>
 #include <cstdint>
-
-#include "platform/win32/Win32Api.h"
 
 namespace orvitel {
 

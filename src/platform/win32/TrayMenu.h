@@ -1,7 +1,7 @@
 #pragma once
 // The tray icon's popup menu: one item, "Exit".
 
-#include "platform/win32/Win32Api.h"
+#include <windows.h>
 
 namespace orvitel {
 

@@ -84,7 +84,7 @@ void Win32Platform::SendCopyData(WindowHandle target, WindowHandle sender, uintp
 
 void Win32Platform::PostQuitMessage(int32_t exitCode) { ::PostQuitMessage(exitCode); }
 
-uint32_t Win32Platform::RegisterWindowMessage(const std::string& name) {
+uint32_t Win32Platform::RegisterMessageName(const std::string& name) {
   return RegisterWindowMessageA(name.c_str());
 }
 

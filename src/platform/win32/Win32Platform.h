@@ -2,8 +2,10 @@
 // The platform seam over the real Win32 API. The main window is created by
 // the shell and handed in with SetMainWindow before the form is created.
 
-#include "platform/Platform.h"
-#include "platform/win32/Win32Api.h"
+#include <windows.h>
+
+#include "seam/FormPlatform.h"
+#include "seam/ReaderPlatform.h"
 
 namespace orvitel {
 
@@ -11,7 +13,7 @@ namespace orvitel {
 // error, so that unattended runs (tests) never wait for a click.
 inline constexpr char kNoErrorBoxVariable[] = "ORVITEL_NO_ERROR_BOX";
 
-class Win32Platform : public IPlatform {
+class Win32Platform : public IReaderPlatform, public IFormPlatform {
  public:
   Win32Platform() = default;
 
@@ -31,7 +33,7 @@ class Win32Platform : public IPlatform {
   void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
-  uint32_t RegisterWindowMessage(const std::string& name) override;
+  uint32_t RegisterMessageName(const std::string& name) override;
   void ShowErrorMessage(const std::string& message) override;
 
   void ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) override;

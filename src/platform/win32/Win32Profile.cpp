@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Profile.h"
 
-#include "platform/win32/Win32Api.h"
+#include <windows.h>
 
 namespace orvitel {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Regional.h"
 
-#include "platform/win32/Win32Api.h"
+#include <windows.h>
 
 namespace orvitel {
 namespace {

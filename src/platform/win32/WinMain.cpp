@@ -2,16 +2,17 @@
 // two 100 ms timers and the message loop. The exit status is always 0; a
 // quit request's code only ends the loop.
 
+#include <windows.h>
+
 #include <exception>
 
 #include "app/Orvitel.h"
 #include "platform/win32/MainWindow.h"
-#include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
 
-void CreateForm(orvitel::TOrvitel& form, orvitel::IPlatform& platform) {
+void CreateForm(orvitel::TOrvitel& form, orvitel::IFormPlatform& platform) {
   // A failed creation is shown, and the program stays resident all the same.
   try {
     form.FormCreate();
@@ -28,7 +29,7 @@ void RunProgram(HINSTANCE instance) {
   if (window.Handle() == nullptr) return;
   platform.SetMainWindow(window.Handle());
 
-  orvitel::TOrvitel form(platform);
+  orvitel::TOrvitel form(platform, platform);
   window.Attach(form);
   CreateForm(form, platform);
   if (form.ShowMainForm()) window.Show();

@@ -155,7 +155,6 @@ class ReaderOnPty : public ::testing::Test {
   void Start(int32_t baud = 4800) {
     Reader = std::make_unique<TComPortThread>(true, ComName(Dir.Path / "gps"), baud, Platform);
     Platform.Status = &Reader->FStatus;
-    Reader->FreeOnTerminate = false;
     Reader->Resume();
   }
   int32_t Status() const { return Reader->FStatus.load(); }

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "FakeReaderPlatform.h"
 
 namespace orvitel::testing {
 
@@ -34,7 +34,7 @@ inline std::string ReadCapture(const std::string& name) {
 }
 
 // Real clocks and real ports; remembers the reader's status at each open.
-class RealPortPlatform : public FakePlatform {
+class RealPortPlatform : public FakeReaderPlatform {
  public:
   TDateTime Now() override {
     const auto since = std::chrono::system_clock::now().time_since_epoch();

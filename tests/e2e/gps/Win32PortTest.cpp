@@ -30,7 +30,6 @@ class Win32Port : public ::testing::Test {
   void Start(const std::string& port, int32_t baud) {
     Reader = std::make_unique<TComPortThread>(true, port, baud, Platform);
     Platform.Status = &Reader->FStatus;
-    Reader->FreeOnTerminate = false;
     Reader->Resume();
   }
   int32_t Status() const { return Reader->FStatus.load(); }

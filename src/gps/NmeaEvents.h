@@ -1,6 +1,6 @@
 #pragma once
-// What the framing and the parser did with the input, for diagnostics (the
-// decoder tool counts it); the reader itself reports only through its status.
+// What the framing and the parser did with the input: the reader acts on it,
+// the decoder tool counts it.
 
 #include <string>
 
@@ -24,6 +24,17 @@ enum class DroppedSentence {
   TooLong,  // 79 characters or more, although its line end arrived
 };
 
+// Receives what the framer cut from the stream, in stream order.
+class IFramingSink {
+ public:
+  virtual ~IFramingSink() = default;
+  virtual void RmcSentence(const std::string& sentence) = 0;
+  virtual void SentenceDropped(const std::string& sentence, DroppedSentence reason) = 0;
+  virtual void LineBroken(BadLine cause) = 0;
+};
+
+// Told about every sentence parsed, every one dropped and every broken line;
+// for diagnostics only.
 class INmeaObserver {
  public:
   virtual ~INmeaObserver() = default;

@@ -1,10 +1,10 @@
 #pragma once
-// The one seam between the program's logic and the operating system. The
-// logic never calls the OS itself: the Win32 build, the POSIX build and the
-// tests' fake each implement this interface.
+// What the form takes from the operating system: the clock and time zone,
+// windows and messages, the tray, the shell and the environment. The logic
+// never calls the OS itself: the Win32 build, the POSIX build and the tests'
+// fake each implement this interface.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,15 +31,6 @@ struct SystemTimeFields {
   uint16_t wMilliseconds = 0;
 };
 
-// An open serial port. Closing happens in the destructor and never throws.
-class ISerialPort {
- public:
-  virtual ~ISerialPort() = default;
-  // Returns at once with the bytes already received (0 when none, or when the
-  // read failed). May throw: the reader treats that as a broken port.
-  virtual uint32_t Read(char* buffer, uint32_t size) = 0;
-};
-
 using WindowHandle = uintptr_t;
 
 enum class TrayAction { Add, Modify, Delete };
@@ -56,21 +47,14 @@ struct TrayIconRequest {
   char szTip[64] = {};
 };
 
-class IPlatform {
+class IFormPlatform {
  public:
-  virtual ~IPlatform() = default;
+  virtual ~IFormPlatform() = default;
 
   // Time.
   virtual TDateTime Now() = 0;  // local wall clock
-  virtual uint32_t GetTickCount() = 0;
   virtual TimeZoneBiases GetTimeZoneBiases() = 0;
   virtual bool SetSystemTime(const SystemTimeFields& utc) = 0;
-  virtual void Sleep(uint32_t milliseconds) = 0;
-
-  // Serial. Opens and configures the port (baud rate -2 leaves its line
-  // settings alone); nullptr when it cannot be opened or configured.
-  virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
-                                                      int32_t baudRate) = 0;
 
   // Windows and messages.
   virtual WindowHandle MainWindow() = 0;
@@ -80,7 +64,8 @@ class IPlatform {
   virtual void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                             const std::string& payload) = 0;
   virtual void PostQuitMessage(int32_t exitCode) = 0;
-  virtual uint32_t RegisterWindowMessage(const std::string& name) = 0;
+  // The session-wide number of a named window message.
+  virtual uint32_t RegisterMessageName(const std::string& name) = 0;
   virtual void ShowErrorMessage(const std::string& message) = 0;
 
   // Shell.

@@ -1,0 +1,29 @@
+#pragma once
+// What the serial reader takes from the operating system: the clocks, a
+// pause, and its port. Tools and tests that only run a reader implement this
+// part alone.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/DateTime.h"
+#include "seam/SerialPort.h"
+
+namespace orvitel {
+
+class IReaderPlatform {
+ public:
+  virtual ~IReaderPlatform() = default;
+
+  virtual TDateTime Now() = 0;  // local wall clock
+  virtual uint32_t GetTickCount() = 0;
+  virtual void Sleep(uint32_t milliseconds) = 0;
+
+  // Opens and configures the port (baud rate -2 leaves its line settings
+  // alone); nullptr when it cannot be opened or configured.
+  virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
+                                                      int32_t baudRate) = 0;
+};
+
+}  // namespace orvitel
