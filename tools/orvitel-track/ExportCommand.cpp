@@ -86,11 +86,20 @@ bool EndsWithDayFileExtension(const std::string& name) {
   return true;
 }
 
+bool IsSeparator(char c) { return c == '/' || c == kPathDelimiter; }
+
+// The Windows C run-time finds no directory behind a trailing separator.
+bool IsDirectory(const std::string& path) {
+  std::string bare = path;
+  while (bare.size() > 1 && IsSeparator(bare.back())) bare.pop_back();
+  return DirectoryExists(path) || DirectoryExists(bare);
+}
+
 // The day files of a directory in name order, which is date order.
 std::optional<std::vector<std::string>> DayFilesOf(const std::string& dir) {
   auto names = ListDirectory(dir);
   if (!names) return std::nullopt;
-  const bool delimited = dir.back() == '/' || dir.back() == kPathDelimiter;
+  const bool delimited = IsSeparator(dir.back());
   const std::string prefix = delimited ? dir : dir + kPathDelimiter;
   std::sort(names->begin(), names->end());
   std::vector<std::string> files;
@@ -167,7 +176,7 @@ int Export(int argc, char** argv) {
   bool complete = true;
   std::vector<TGpsDataType> records;
   for (const std::string& path : options->Paths) {
-    if (!DirectoryExists(path)) {
+    if (!IsDirectory(path)) {
       complete &= LoadDayFile(path, *options, records);
       continue;
     }
