@@ -2,13 +2,19 @@
 //   orvitel-track dump <file>
 //       one line per record; a record that cannot be read ends the dump with
 //       its error on stderr and exit status 1
-//   orvitel-track add <dir> <local time> <speed> [status] [bias minutes] [index=text ...]
+//   orvitel-track add <dir> <local time> <speed> [status] [bias minutes] [pos=lat,lon]
+//                     [index=text ...]
 //       appends one record to the day file of its local time, as the
 //       recorder does; the GPS time is the local time plus the bias
-//   orvitel-track drive <dir> <first local time> <count> [step ms]
+//   orvitel-track drive <dir> <first local time> <count> [step ms] [pos=lat,lon]
 //       appends count records step apart (1000 ms by default), with a speed
-//       and course that change along the way: a sample drive
+//       and course that change along the way: a sample drive, which moves
+//       from the position when one is given
+//   orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] <file or dir>...
+//       the records of day files, or of a directory's day files, as a GPX
+//       track or as CSV (see ExportCommand.cpp)
 // Times are yyyy-mm-ddThh:mm:ss.zzz; dir ends in the path delimiter.
+// Positions are degrees, north and east positive, with a '.' decimal point.
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +22,14 @@
 #include <cstdlib>
 #include <exception>
 #include <numbers>
+#include <optional>
 #include <string>
 
+#include "ExportCommand.h"
 #include "TrackText.h"
 #include "core/Numbers.h"
 #include "track/BinaryFile.h"
+#include "track/RecordPosition.h"
 #include "track/TrackFiles.h"
 
 using namespace orvitel;
@@ -29,13 +38,20 @@ namespace {
 
 constexpr int kDefaultBiasMinutes = -180;
 constexpr double kMinutesPerDay = 1440.0;
+constexpr char kPositionPrefix[] = "pos=";
+// A sample drive moves over a flat earth: near enough for a few kilometres.
+constexpr double kMetresPerDegree = 111320.0;
+constexpr double kKmPerHourInMetresPerSecond = 3.6;
 
 int Usage() {
   std::fprintf(stderr,
                "usage: orvitel-track dump <file>\n"
                "       orvitel-track add <dir> <local time> <speed> [status] [bias minutes] "
-               "[index=text ...]\n"
-               "       orvitel-track drive <dir> <first local time> <count> [step ms]\n");
+               "[pos=lat,lon] [index=text ...]\n"
+               "       orvitel-track drive <dir> <first local time> <count> [step ms] "
+               "[pos=lat,lon]\n"
+               "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
+               "<file or dir>...\n");
   return 2;
 }
 
@@ -57,6 +73,22 @@ int Dump(const std::string& path) {
 
 bool ParseInt(const std::string& text, int32_t& value) { return TryStrToInt(text, value); }
 
+bool IsPosition(const std::string& arg) { return arg.rfind(kPositionPrefix, 0) == 0; }
+
+// "pos=lat,lon" into a position within +-90 / +-180 degrees.
+std::optional<TPosition> ParsePosition(const std::string& arg) {
+  const std::string text = arg.substr(sizeof kPositionPrefix - 1);
+  const size_t comma = text.find(',');
+  long double latitude = 0, longitude = 0;
+  if (comma == std::string::npos || !TryStrToFloat(text.substr(0, comma), latitude, '.') ||
+      !TryStrToFloat(text.substr(comma + 1), longitude, '.'))
+    return std::nullopt;
+  TGpsDataType probe;
+  if (!SetRecordPosition(probe, static_cast<double>(latitude), static_cast<double>(longitude)))
+    return std::nullopt;
+  return TPosition{static_cast<double>(latitude), static_cast<double>(longitude)};
+}
+
 int Add(int argc, char** argv) {
   if (argc < 5) return Usage();
   const auto local = tools::ParseTimestamp(argv[3]);
@@ -70,6 +102,12 @@ int Add(int argc, char** argv) {
   FillRecord(record, *local, status, *local + bias / kMinutesPerDay, speed, 0, bias);
   for (int i = 7; i < argc; ++i) {
     const std::string entry = argv[i];
+    if (IsPosition(entry)) {
+      const auto position = ParsePosition(entry);
+      if (!position) return Usage();
+      SetRecordPosition(record, position->Latitude, position->Longitude);
+      continue;
+    }
     const size_t eq = entry.find('=');
     int32_t index = 0;
     if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
@@ -79,11 +117,34 @@ int Add(int argc, char** argv) {
   return 0;
 }
 
+// Where a drive at this speed and course is after the step.
+TPosition Moved(const TPosition& from, double kmPerHour, double course, int32_t stepMs) {
+  constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+  // A degree of longitude shrinks towards the poles; at a pole, never to nothing.
+  constexpr double kMinParallelScale = 1e-6;
+  const double metres = kmPerHour / kKmPerHourInMetresPerSecond * stepMs / 1000.0;
+  const double north = metres * std::cos(course * kRadiansPerDegree) / kMetresPerDegree;
+  const double east = metres * std::sin(course * kRadiansPerDegree) / kMetresPerDegree /
+                      std::max(std::cos(from.Latitude * kRadiansPerDegree), kMinParallelScale);
+  return {std::clamp(from.Latitude + north, -kMaxLatitude, kMaxLatitude),
+          std::remainder(from.Longitude + east, 2 * kMaxLongitude)};
+}
+
 int Drive(int argc, char** argv) {
   if (argc < 5) return Usage();
   const auto first = tools::ParseTimestamp(argv[3]);
   int32_t count = 0, step = 1000;
-  if (!first || !ParseInt(argv[4], count) || (argc > 5 && !ParseInt(argv[5], step))) return Usage();
+  if (!first || !ParseInt(argv[4], count)) return Usage();
+  std::optional<TPosition> position;
+  for (int i = 5; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (IsPosition(arg) && !position) {
+      position = ParsePosition(arg);
+      if (!position) return Usage();
+    } else if (i != 5 || !ParseInt(arg, step)) {
+      return Usage();
+    }
+  }
   TGpsDataType record;
   for (int32_t i = 0; i < count; ++i) {
     const TDateTime local = *first + static_cast<double>(i) * step / 86400000.0;
@@ -93,6 +154,10 @@ int Drive(int argc, char** argv) {
     const long double course = std::fmod(90.0L + i * 0.7L, 360.0L);
     FillRecord(record, local, 4, local + kDefaultBiasMinutes / kMinutesPerDay, speed, course,
                kDefaultBiasMinutes);
+    if (position) {
+      SetRecordPosition(record, position->Latitude, position->Longitude);
+      position = Moved(*position, speed, record.Heading, step);
+    }
     AppendRecord(argv[2], record, local);
   }
   return 0;
@@ -107,6 +172,7 @@ int main(int argc, char** argv) {
     if (command == "dump") return Dump(argv[2]);
     if (command == "add") return Add(argc, argv);
     if (command == "drive") return Drive(argc, argv);
+    if (command == "export") return tools::Export(argc, argv);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

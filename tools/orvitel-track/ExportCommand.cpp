@@ -1,0 +1,201 @@
+#include "ExportCommand.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ToolPlatform.h"
+#include "TrackText.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
+#include "track/BinaryFile.h"
+#include "track/CsvWriter.h"
+#include "track/ExportText.h"
+#include "track/GpxWriter.h"
+
+namespace orvitel::tools {
+namespace {
+
+constexpr char kDayFileExtension[] = ".gpsdat";
+
+enum class Format { None, Gpx, Csv };
+
+struct ExportOptions {
+  Format Kind = Format::None;
+  std::optional<int64_t> From;  // local time, milliseconds as CalendarMilliseconds counts
+  std::optional<int64_t> To;
+  std::string Output;  // empty: standard output
+  std::vector<std::string> Paths;
+};
+
+int ExportUsage() {
+  std::fprintf(stderr,
+               "usage: orvitel-track export --gpx|--csv [--from \"yyyy-mm-dd hh:nn:ss\"] "
+               "[--to \"yyyy-mm-dd hh:nn:ss\"] [-o file] <day file or track dir>...\n");
+  return 2;
+}
+
+// "yyyy-mm-dd hh:nn:ss", also with a T between date and time and with
+// milliseconds, as the other commands write times.
+std::optional<int64_t> ParseRangeTime(std::string text) {
+  const size_t space = text.find(' ');
+  if (space != std::string::npos) text[space] = 'T';
+  const std::optional<TDateTime> time = ParseTimestamp(text);
+  if (!time) return std::nullopt;
+  return CalendarMilliseconds(*time);
+}
+
+std::optional<ExportOptions> ParseOptions(int argc, char** argv) {
+  ExportOptions options;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--gpx" || arg == "--csv") {
+      const Format kind = arg == "--gpx" ? Format::Gpx : Format::Csv;
+      if (options.Kind != Format::None && options.Kind != kind) return std::nullopt;
+      options.Kind = kind;
+    } else if ((arg == "--from" || arg == "--to") && hasValue) {
+      const auto time = ParseRangeTime(argv[++i]);
+      if (!time) return std::nullopt;
+      (arg == "--from" ? options.From : options.To) = time;
+    } else if (arg == "-o" && hasValue) {
+      options.Output = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return std::nullopt;
+    } else {
+      options.Paths.push_back(arg);
+    }
+  }
+  if (options.Kind == Format::None || options.Paths.empty()) return std::nullopt;
+  return options;
+}
+
+bool EndsWithDayFileExtension(const std::string& name) {
+  const size_t n = sizeof kDayFileExtension - 1;
+  if (name.size() <= n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = name[name.size() - n + i];
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != kDayFileExtension[i]) return false;
+  }
+  return true;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == kPathDelimiter; }
+
+// The Windows C run-time finds no directory behind a trailing separator.
+bool IsDirectory(const std::string& path) {
+  std::string bare = path;
+  while (bare.size() > 1 && IsSeparator(bare.back())) bare.pop_back();
+  return DirectoryExists(path) || DirectoryExists(bare);
+}
+
+// The day files of a directory in name order, which is date order.
+std::optional<std::vector<std::string>> DayFilesOf(const std::string& dir) {
+  auto names = ListDirectory(dir);
+  if (!names) return std::nullopt;
+  const bool delimited = IsSeparator(dir.back());
+  const std::string prefix = delimited ? dir : dir + kPathDelimiter;
+  std::sort(names->begin(), names->end());
+  std::vector<std::string> files;
+  for (const std::string& name : *names)
+    if (EndsWithDayFileExtension(name) && FileExists(prefix + name)) files.push_back(prefix + name);
+  return files;
+}
+
+// Both ends are included, to the millisecond; with a range, a record whose
+// local time lies outside the calendar is left out.
+bool InRange(const ExportOptions& options, TDateTime local) {
+  if (!options.From && !options.To) return true;
+  const std::optional<int64_t> ms = CalendarMilliseconds(local);
+  if (!ms) return false;
+  return (!options.From || *ms >= *options.From) && (!options.To || *ms <= *options.To);
+}
+
+// Reads records until the file ends or one cannot be read; that one and the
+// rest of the file are reported and left out. False after a report.
+bool LoadDayFile(const std::string& path, const ExportOptions& options,
+                 std::vector<TGpsDataType>& records) {
+  try {
+    TBinaryFile file(path, TBinaryFile::Mode::Read);
+    const int64_t size = file.Size();
+    int64_t count = 0;
+    while (file.Position() < size) {
+      const int64_t at = file.Position();
+      TGpsDataType record;
+      try {
+        record.LoadFromFile(file);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: record %lld at byte %lld: %s; the rest of the file is skipped\n",
+                     path.c_str(), static_cast<long long>(count + 1), static_cast<long long>(at),
+                     error.what());
+        return false;
+      }
+      ++count;
+      if (InRange(options, record.LocalTime)) records.push_back(std::move(record));
+    }
+    return true;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
+  }
+}
+
+bool WriteOutput(const std::string& path, const std::string& text) {
+  if (path.empty()) {
+    SetBinaryStdout();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+      return true;
+    std::fprintf(stderr, "cannot write to standard output\n");
+    return false;
+  }
+  try {
+    TBinaryFile file(path, TBinaryFile::Mode::Create);
+    file.Write(text.data(), text.size());
+    file.Close();
+    return true;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+// Every file is read, even after one failed: the export holds what could be
+// read, and the exit status says that something could not.
+int Export(int argc, char** argv) {
+  const std::optional<ExportOptions> options = ParseOptions(argc, argv);
+  if (!options) return ExportUsage();
+
+  bool complete = true;
+  std::vector<TGpsDataType> records;
+  for (const std::string& path : options->Paths) {
+    if (!IsDirectory(path)) {
+      complete &= LoadDayFile(path, *options, records);
+      continue;
+    }
+    const auto files = DayFilesOf(path);
+    if (!files) {
+      std::fprintf(stderr, "%s: cannot read the directory\n", path.c_str());
+      complete = false;
+      continue;
+    }
+    for (const std::string& file : *files) complete &= LoadDayFile(file, *options, records);
+  }
+
+  std::ostringstream out;
+  if (options->Kind == Format::Gpx)
+    WriteGpx(out, records);
+  else
+    WriteCsv(out, records);
+  if (!WriteOutput(options->Output, out.str())) return 1;
+  return complete ? 0 : 1;
+}
+
+}  // namespace orvitel::tools
