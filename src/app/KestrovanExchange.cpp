@@ -3,6 +3,7 @@
 #include "app/Orvitel.h"
 #include "core/Cp1251.h"
 #include "subtitles/KestrovanCommand.h"
+#include "subtitles/LoggedPayload.h"
 
 namespace orvitel {
 namespace {
@@ -11,22 +12,42 @@ constexpr int32_t kCommandLogLevel = 8;
 
 }  // namespace
 
-void TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload) {
-  if (target == 0) return;
-  FPlatform.SendCopyData(target, FPlatform.MainWindow(), kind, payload);
+// A failed send is logged once, and so is the first send that works again:
+// a hung peer must not fill the log ten times a second.
+bool TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload) {
+  if (target == 0) return true;
+  const bool delivered = FPlatform.SendCopyData(target, FPlatform.MainWindow(), kind, payload);
+  if (!delivered && !Publishing.FPeerNotAnswering) {
+    Publishing.FPeerNotAnswering = true;
+    WriteLog(Cp1251("Окно получателя не отвечает, сообщения не доставлены"), 1);
+  } else if (delivered && Publishing.FPeerNotAnswering) {
+    Publishing.FPeerNotAnswering = false;
+    WriteLog(Cp1251("Окно получателя снова принимает сообщения"), 1);
+  }
+  return delivered;
 }
 
-void TOrvitel::SendText(WindowHandle target, const std::string& text) {
-  SendCopyData(target, kCopyDataText, text);
+bool TOrvitel::SendText(WindowHandle target, const std::string& text) {
+  return SendCopyData(target, kCopyDataText, text);
 }
 
 // Kestrovan's requests and commands. The sender is not identified: any window
 // may send them, so a payload is only ever a template or a command text.
 void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string& payload) {
   if (kind == kCopyDataText) {
-    // Our own reply would come back to us as a new request, again and again.
-    if (sender == FPlatform.MainWindow()) return;
-    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()));
+    // Our own reply would come back to us as a new request, again and again;
+    // and a request that arrives while we answer one may be another
+    // instance's answer to ours: answering it would nest without end.
+    if (sender == FPlatform.MainWindow() || FReplying) return;
+    const std::string reply = ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now());
+    FReplying = true;
+    try {
+      SendText(sender, reply);
+    } catch (...) {
+      FReplying = false;
+      throw;
+    }
+    FReplying = false;
     return;
   }
   if (kind != kCopyDataCommand) return;
@@ -37,16 +58,16 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
       if (!Publishing.FGpsData) return;
       if (std::string* text = Publishing.FGpsData->FindCustomText(command.Index)) {
         *text = command.Value;
-        WriteLog(Cp1251("Изменени строка ") + payload, kCommandLogLevel);
+        WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kCommandLogLevel);
       } else {
-        WriteLog(Cp1251("Задана строка ") + payload, kCommandLogLevel);
+        WriteLog(Cp1251("Задана строка ") + LoggedPayload(payload), kCommandLogLevel);
         Publishing.FGpsData->CustomTexts.push_back({command.Value, command.Index});
       }
       return;
     }
     case KestrovanCommand::Kind::ReplaceTemplate:
       Settings.FTexts[command.Index] = command.Value;
-      WriteLog(Cp1251("Изменени строка ") + payload, kCommandLogLevel);
+      WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kCommandLogLevel);
       return;
     case KestrovanCommand::Kind::None:
       return;

@@ -23,6 +23,8 @@ TOrvitel::~TOrvitel() = default;
 
 bool TOrvitel::ShowMainForm() const { return FArguments.size() == 2 && FArguments[1] == kNotHide; }
 
+bool TOrvitel::VideoFileMode() const { return FArguments.size() >= 2 && FArguments[1] != kNotHide; }
+
 void TOrvitel::FormCreate() {
   Publishing.FGpsData = std::make_unique<TGpsDataType>();
   Tray.FTaskbarCreatedMsg = FPlatform.RegisterMessageName("TaskbarCreated");
@@ -30,7 +32,7 @@ void TOrvitel::FormCreate() {
   AddTrayIcon(0);
   StartButtonClick();
 
-  if (FArguments.size() >= 2 && FArguments[1] != kNotHide) {
+  if (VideoFileMode()) {
     const std::string& videoPath = FArguments[1];
     if (!FileExists(videoPath))
       WriteLog(Cp1251("Предупреждение: Файл ") + videoPath +

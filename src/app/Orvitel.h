@@ -28,6 +28,8 @@ struct PublishingState {
   std::array<std::string, kTextSlots + 1> FSentTexts;  // slots 1..8; [0] unused
   TDateTime FLastResendTime = 0;
   TDateTime FLastRecordTime = 0;
+  bool FPeerNotAnswering = false;  // a send timed out; logged once until one succeeds
+  bool FExpansionCutLogged = false;
 };
 
 // The GPS-to-PC clock offset measured since the last correction.
@@ -66,6 +68,8 @@ class TOrvitel {
   void WMQueryEndSession();
   // True when the window is shown: "/NotHide" is the only argument.
   bool ShowMainForm() const;
+  // True when started to write a video's subtitles and quit.
+  bool VideoFileMode() const;
 
   // Settings and log.
   void ReadSettings();
@@ -83,8 +87,9 @@ class TOrvitel {
 
   // Kestrovan exchange.
   void WMCopyData(WindowHandle sender, uintptr_t kind, const std::string& payload);
-  void SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload);
-  void SendText(WindowHandle target, const std::string& text);
+  // False when the target did not take the message in time.
+  bool SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload);
+  bool SendText(WindowHandle target, const std::string& text);
 
   // Clock correction.
   void WMPowerBroadcast(uintptr_t event);
@@ -111,6 +116,7 @@ class TOrvitel {
   IReaderPlatform& FReaderPlatform;
   RegionalSettings FRegional;
   std::vector<std::string> FArguments;
+  bool FReplying = false;  // inside the send of an answer to a request
 };
 
 }  // namespace orvitel

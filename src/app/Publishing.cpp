@@ -53,7 +53,11 @@ void TOrvitel::Timer2Timer() {
     std::string expanded = ExpandTemplate(Publishing.FGpsData.get(), Settings.FTexts[slot], now);
     if (expanded == Publishing.FSentTexts[slot] && !windowLapsed) continue;
     if (!expanded.empty() && Settings.FSendSubtitleToKestrovan) {
-      SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded));
+      // A peer that did not take this one in time gets the rest next tick.
+      if (!SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded))) {
+        Publishing.FSentTexts[slot] = std::move(expanded);
+        return;  // the lapse, if any, is still due
+      }
     }
     Publishing.FSentTexts[slot] = std::move(expanded);
   }

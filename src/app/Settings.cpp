@@ -1,6 +1,7 @@
 #include "app/Orvitel.h"
 #include "core/Cp1251.h"
 #include "core/FileSystem.h"
+#include "core/IniText.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
 #include "core/RegionalSettings.h"
@@ -9,6 +10,8 @@ namespace orvitel {
 namespace {
 
 constexpr char kSettingsFileName[] = "GpsSettings.ini";
+// A settings file is a few kilobytes; more than this is read no further.
+constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -16,11 +19,30 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 void TOrvitel::ReadSettings() {
   const std::string path = ExtractFilePath(FPlatform.ExecutablePath()) + kSettingsFileName;
-  SettingsReadResult read = ReadSettingsFrom(
-      [this, &path](const char* section, const char* key, const std::string& def) {
-        return FPlatform.ReadProfileString(path, section, key, def);
-      },
-      FRegional.DecimalSeparator);
+  // Only a regular file is read, and only its first megabyte: a pipe or a
+  // device in its place would block the start or never end.
+  const PathInfo info = PathInfoOf(path);
+  std::string problem;
+  std::string prefix;
+  ProfileLookup lookup = [this, &path](const char* section, const char* key,
+                                       const std::string& def) {
+    return FPlatform.ReadProfileString(path, section, key, def);
+  };
+  if (info.Kind != PathKind::None && info.Kind != PathKind::File) {
+    problem = Cp1251("Файл настроек ") + path +
+              Cp1251(" не является обычным файлом, используются значения по умолчанию");
+    lookup = [](const char*, const char*, const std::string& def) { return def; };
+  } else if (info.Kind == PathKind::File &&
+             info.Size > static_cast<int64_t>(kLargestSettingsFile)) {
+    problem = Cp1251("Файл настроек ") + path + Cp1251(" больше ") +
+              std::to_string(kLargestSettingsFile) + Cp1251(" байт, прочитано только начало");
+    if (!ReadFilePrefix(path, kLargestSettingsFile, prefix)) prefix.clear();
+    lookup = [&prefix](const char* section, const char* key, const std::string& def) {
+      return ProfileStringFromText(prefix, section, key, def);
+    };
+  }
+  SettingsReadResult read = ReadSettingsFrom(lookup, FRegional.DecimalSeparator);
+  if (!problem.empty()) read.Messages.insert(read.Messages.begin(), {problem, 1});
   Settings = std::move(read.Values);
   TOrvitelSettings& s = Settings;
 

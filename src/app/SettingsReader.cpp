@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "app/OrvitelSettings.h"
 #include "core/Cp1251.h"
 #include "core/DateTime.h"
@@ -30,6 +32,15 @@ class SettingsFile {
   const ProfileLookup& FLookup;
 };
 
+// As StrToFloat, but a value a double cannot hold ("1e400") fails like any
+// other that does not convert, instead of becoming infinite.
+double MinSpeedValue(const std::string& text, char decimalSeparator) {
+  const double value = static_cast<double>(StrToFloat(text, decimalSeparator));
+  if (!std::isfinite(value))
+    throw EConvertError("'" + text + "' is not a valid floating point value");
+  return value;
+}
+
 }  // namespace
 
 SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSeparator) {
@@ -53,12 +64,12 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   // so a second try puts the locale's comma in its place.
   std::string minSpeed = ini.ReadString("GPS", "MinSpeed", "2");
   try {
-    s.FMinSpeed = static_cast<double>(StrToFloat(minSpeed, decimalSeparator));
+    s.FMinSpeed = MinSpeedValue(minSpeed, decimalSeparator);
   } catch (const EConvertError&) {
     const size_t point = minSpeed.find('.');
     if (point != std::string::npos) minSpeed[point] = ',';
     try {
-      s.FMinSpeed = static_cast<double>(StrToFloat(minSpeed, decimalSeparator));
+      s.FMinSpeed = MinSpeedValue(minSpeed, decimalSeparator);
     } catch (const EConvertError& error) {
       result.Messages.push_back({Cp1251("Ошибка: ") + error.what(), 1});
     }

@@ -2,6 +2,7 @@
 // regional settings and log handed to the subtitle functions.
 
 #include "app/Orvitel.h"
+#include "core/Cp1251.h"
 #include "subtitles/ExpandTemplate.h"
 #include "subtitles/MakeSubtitles.h"
 
@@ -21,7 +22,17 @@ TemplateContext ContextOf(const TOrvitel& form) {
 
 std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::string& text,
                                      TDateTime now) {
-  return orvitel::ExpandTemplate(record, text, now, ContextOf(*this));
+  bool cut = false;
+  TemplateContext context = ContextOf(*this);
+  context.Cut = &cut;
+  std::string expanded = orvitel::ExpandTemplate(record, text, now, context);
+  if (cut && !Publishing.FExpansionCutLogged) {
+    Publishing.FExpansionCutLogged = true;
+    WriteLog(Cp1251("Текст после подстановки обрезан до ") + std::to_string(kMaxExpandedText) +
+                 Cp1251(" байт"),
+             1);
+  }
+  return expanded;
 }
 
 void TOrvitel::MakeSubtitles(const std::string& videoPath) {

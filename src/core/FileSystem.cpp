@@ -5,6 +5,23 @@
 
 namespace orvitel {
 
+PathInfo PathInfoOf(const std::string& path) {
+  PathInfo info;
+  info.Kind = PathKindOf(path, &info.Size);
+  return info;
+}
+
+bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& text) {
+  std::FILE* file = OpenFile(path, FileOpenMode::Read);
+  if (file == nullptr) return false;
+  text.resize(maxBytes);
+  const std::size_t got = std::fread(text.data(), 1, maxBytes, file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  text.resize(got);
+  return !failed;
+}
+
 bool FileExists(const std::string& path) { return PathKindOf(path) == PathKind::File; }
 
 bool DirectoryExists(const std::string& path) { return PathKindOf(path) == PathKind::Directory; }

@@ -10,6 +10,18 @@
 
 namespace orvitel {
 
+enum class PathKind { None, File, Directory, Other };
+
+// What is at the path (Other: a device, a pipe, ...); with its size for a file.
+struct PathInfo {
+  PathKind Kind = PathKind::None;
+  int64_t Size = 0;
+};
+PathInfo PathInfoOf(const std::string& path);
+
+// Up to the first maxBytes bytes of a file; false when it cannot be read.
+bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& text);
+
 // True for an existing regular file; a directory does not count.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

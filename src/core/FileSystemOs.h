@@ -2,13 +2,14 @@
 // What the file-system layer needs of each OS; one implementation file per
 // OS, chosen by the build.
 
+#include <cstdint>
 #include <string>
+
+#include "core/FileSystem.h"
 
 namespace orvitel {
 
-enum class PathKind { None, File, Directory, Other };
-
-PathKind PathKindOf(const std::string& path);
+PathKind PathKindOf(const std::string& path, int64_t* size = nullptr);
 // Creates one directory whose parent exists.
 bool MakeDirectory(const std::string& path);
 // A character that separates the parts of a path in names the user gives.

@@ -124,8 +124,11 @@ bool TComPortThread::GetData(long double& speed, long double& course, TDateTime&
   speed = FFix.Speed;
   course = FFix.Course;
   gpsTime = FFix.GpsTime;
-  const uint32_t age = FPlatform.GetTickCount() - FFix.LastFixTick;  // wraps with the tick count
-  return FFix.Valid && age < kFreshMs;
+  // The age wraps with the tick count, every 49.7 days: a fix once seen stale
+  // stays stale, so that the wrap cannot make it fresh again.
+  const uint32_t age = FPlatform.GetTickCount() - FFix.LastFixTick;
+  if (age >= kFreshMs) FFix.Stale = true;
+  return FFix.Valid && !FFix.Stale;
 }
 
 RmcFix TComPortThread::Fix() {

@@ -14,6 +14,7 @@ struct RmcFix {
   TDateTime GpsTime = 0;   // UTC, whole seconds
   bool Valid = false;
   uint32_t LastFixTick = 0;
+  bool Stale = false;  // seen older than the freshness limit since the last parse
 
   bool operator==(const RmcFix&) const = default;
 };

@@ -36,17 +36,19 @@ std::string Group(const std::string& text, std::size_t first, std::size_t count)
 }
 
 // A two-character group as the run-time library reads an integer; negative
-// values count as failures.
-bool ReadGroup(const std::string& text, std::size_t first, int& value) {
+// values count as failures unless allowed (some receivers send the year 1999
+// as "-1", 2000 - 1).
+bool ReadGroup(const std::string& text, std::size_t first, int& value,
+               bool negativeAllowed = false) {
   int32_t v = 0;
-  if (!TryStrToInt(Group(text, first, 2), v) || v < 0) return false;
+  if (!TryStrToInt(Group(text, first, 2), v) || (v < 0 && !negativeAllowed)) return false;
   value = v;
   return true;
 }
 
 bool ConvertDate(const std::string& date, TDateTime& result) {
   int day, month, year;
-  if (!ReadGroup(date, 0, day) || !ReadGroup(date, 2, month) || !ReadGroup(date, 4, year))
+  if (!ReadGroup(date, 0, day) || !ReadGroup(date, 2, month) || !ReadGroup(date, 4, year, true))
     return false;
   return TryEncodeDate(year + 2000, month, day, result);
 }
@@ -58,9 +60,13 @@ bool ConvertTime(const std::string& time, TDateTime& result) {
   return TryEncodeTime(hour, minute, second, 0, result);
 }
 
-long double NumberOrZero(const std::string& text) {
+// A number the program can use, or 0 as for an empty field: the speed is
+// later rounded to tenths of km/h and the course to whole degrees, and a
+// value beyond that (a garbled "6E17" with a good checksum) would stop every
+// tick until the next sentence.
+long double NumberOrZero(const std::string& text, long double roundedScale) {
   long double value = 0;
-  if (!TryStrToFloat(text, value, '.')) return 0;
+  if (!TryStrToFloat(text, value, '.') || !FitsInt64(value * roundedScale)) return 0;
   return value;
 }
 
@@ -97,8 +103,8 @@ RmcParse ParseRmc(const std::string& s) {
   parse.HasDate = true;
   if (!ConvertTime(time, parse.TimeOfDay)) return parse;
   parse.HasTime = true;
-  parse.Speed = NumberOrZero(speed) * kKmhPerKnot;
-  parse.Course = NumberOrZero(course);
+  parse.Speed = NumberOrZero(speed, kKmhPerKnot * 10) * kKmhPerKnot;
+  parse.Course = NumberOrZero(course, 1);
   parse.Outcome = RmcOutcome::Complete;
   return parse;
 }
@@ -113,6 +119,7 @@ bool CommitRmc(const RmcParse& parse, uint32_t tick, RmcFix& fix) {
   fix.Speed = parse.Speed;
   fix.Course = parse.Course;
   fix.LastFixTick = tick;
+  fix.Stale = false;
   return true;
 }
 

@@ -59,9 +59,10 @@ class IFormPlatform {
   // Windows and messages.
   virtual WindowHandle MainWindow() = 0;
   virtual WindowHandle FindWindowByTitle(const std::string& title) = 0;
-  // Synchronous: returns after the target has handled the message. Messages
+  // Synchronous: returns after the target has handled the message, or
+  // false once the send time-out has passed or the target is hung. Messages
   // sent to our own window meanwhile are handled before it returns.
-  virtual void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+  virtual bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                             const std::string& payload) = 0;
   virtual void PostQuitMessage(int32_t exitCode) = 0;
   // The session-wide number of a named window message.

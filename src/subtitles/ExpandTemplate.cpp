@@ -1,5 +1,6 @@
 #include "subtitles/ExpandTemplate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -48,23 +49,41 @@ TDateTime CheckedDateTime(double value) {
 }
 
 // Replaces every occurrence of the pattern in place; the value is made once,
-// and only when the pattern occurs.
+// and only when the pattern occurs. The result stops at the limit: custom
+// texts that name each other could otherwise grow it without end.
 template <typename MakeValue>
-void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue makeValue) {
+void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue makeValue,
+                       size_t limit, bool& cut) {
   if (pattern.empty()) return;
   size_t at = work.find(pattern);
   if (at == std::string::npos) return;
   const std::string value = makeValue();
+  // One byte beyond the limit is kept, to tell a result of exactly the limit
+  // from one that was cut.
+  const size_t room = limit >= std::string::npos - 1 ? std::string::npos : limit + 1;
   std::string out;
-  out.reserve(work.size() + value.size());
+  out.reserve(std::min(room, work.size() + value.size()));
+  const auto put = [&](const std::string& source, size_t first, size_t count) {
+    if (out.size() < room) out.append(source, first, std::min(count, room - out.size()));
+  };
   size_t from = 0;
-  for (; at != std::string::npos; at = work.find(pattern, from)) {
-    out.append(work, from, at - from);
-    out += value;
+  for (; at != std::string::npos && out.size() < room; at = work.find(pattern, from)) {
+    put(work, from, at - from);
+    put(value, 0, value.size());
     from = at + pattern.size();
   }
-  out.append(work, from, std::string::npos);
+  put(work, from, std::string::npos);
+  if (out.size() > limit) {
+    out.resize(limit);
+    cut = true;
+  }
   work.swap(out);
+}
+
+void CapLength(std::string& work, size_t limit, bool& cut) {
+  if (work.size() <= limit) return;
+  work.resize(limit);
+  cut = true;
 }
 
 }  // namespace
@@ -72,7 +91,9 @@ void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue 
 std::string ReplaceAll(const std::string& text, const std::string& pattern,
                        const std::string& value) {
   std::string work = text;
-  ReplaceAllInPlace(work, pattern, [&] { return value; });
+  bool cut = false;
+  ReplaceAllInPlace(
+      work, pattern, [&] { return value; }, std::string::npos, cut);
   return work;
 }
 
@@ -86,49 +107,59 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   // second and the thousands of entries of a subtitle file stay cheap.
   const auto gpsLocal = [&] { return CheckedDateTime(record->GpsTime - record->TzBias); };
 
-  // Most templates hold few placeholders: passes that cannot match are skipped.
-  if (text.find('%') == std::string::npos) return text;
   std::string work = text;
-  ReplaceAllInPlace(work, "%GpsStatus%", [&] { return StatusText(record); });
+  bool cut = false;
+  const auto replace = [&](const std::string& pattern, auto makeValue) {
+    ReplaceAllInPlace(work, pattern, makeValue, kMaxExpandedText, cut);
+  };
+  const auto done = [&] {
+    CapLength(work, kMaxExpandedText, cut);
+    if (cut && context.Cut != nullptr) *context.Cut = true;
+    return work;
+  };
+
+  // Most templates hold few placeholders: passes that cannot match are skipped.
+  if (text.find('%') == std::string::npos) return done();
+  replace("%GpsStatus%", [&] { return StatusText(record); });
   TemplateCache* cache = context.Cache;
-  ReplaceAllInPlace(work, "%Speed%", [&] {
+  replace("%Speed%", [&] {
     if (record == nullptr) return noData;
     const double speed = record->Speed >= context.MinSpeed ? record->Speed : 0.0;
     return Remembered(cache ? &cache->Speed : nullptr, speed,
                       [&] { return FloatToStr(speed, regional); });
   });
-  ReplaceAllInPlace(work, "%tSpeed%", [&] {
+  replace("%tSpeed%", [&] {
     // Rounded with halves to even, and before the threshold applies.
     return record == nullptr ? std::string()
                              : IntToStr(CheckedInteger(std::nearbyintl(record->Speed)));
   });
-  ReplaceAllInPlace(work, "%Heading%", [&] {
+  replace("%Heading%", [&] {
     return record == nullptr ? noData : IntToStr(CheckedInteger(std::truncl(record->Heading)));
   });
-  ReplaceAllInPlace(work, "%Date%", [&] { return DateToStr(now, regional); });
-  ReplaceAllInPlace(work, "%Time%", [&] { return TimeToStr(now, regional); });
-  ReplaceAllInPlace(work, "%GPSDate%", [&] {
+  replace("%Date%", [&] { return DateToStr(now, regional); });
+  replace("%Time%", [&] { return TimeToStr(now, regional); });
+  replace("%GPSDate%", [&] {
     if (record == nullptr) return noData;
     const TDateTime value = gpsLocal();
     return Remembered(cache ? &cache->GpsDate : nullptr, value,
                       [&] { return DateToStr(value, regional); });
   });
-  ReplaceAllInPlace(work, "%GPSTime%", [&] {
+  replace("%GPSTime%", [&] {
     if (record == nullptr) return noData;
     const TDateTime value = gpsLocal();
     return Remembered(cache ? &cache->GpsTime : nullptr, value,
                       [&] { return TimeToStr(value, regional); });
   });
-  if (work.find("%QustomText") == std::string::npos) return work;
+  if (work.find("%QustomText") == std::string::npos) return done();
   for (int n = 0; n < kCustomTextCount; ++n) {
-    ReplaceAllInPlace(work, "%QustomText" + std::to_string(n) + "%", [&] {
+    replace("%QustomText" + std::to_string(n) + "%", [&] {
       if (context.CustomTexts != nullptr)
         for (const TCustomText& entry : *context.CustomTexts)
           if (entry.Index == n) return entry.Text;
       return std::string();
     });
   }
-  return work;
+  return done();
 }
 
 }  // namespace orvitel

@@ -22,6 +22,10 @@ struct TemplateCache {
   Slot Speed, GpsDate, GpsTime;
 };
 
+// No expansion is longer than this: well above any real subtitle line, and a
+// bound on what custom texts that name each other can make.
+inline constexpr size_t kMaxExpandedText = 64 * 1024;
+
 // What an expansion takes besides the record, the template and the moment.
 struct TemplateContext {
   double MinSpeed = 0;  // km/h; a lower speed shows as 0 in %Speed%
@@ -29,10 +33,11 @@ struct TemplateContext {
   const std::vector<TCustomText>* CustomTexts = nullptr;
   const RegionalSettings* Regional = nullptr;
   TemplateCache* Cache = nullptr;  // optional
+  bool* Cut = nullptr;             // optional; set when an expansion was cut at its limit
 };
 
 // The template with every placeholder replaced, the record being null when
-// there is no GPS data. Throws when a value of a corrupt record cannot be
+// there is no GPS data, cut at kMaxExpandedText. Throws when a value of a corrupt record cannot be
 // shown (a speed or heading beyond any integer, a GPS time outside the
 // calendar).
 std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,

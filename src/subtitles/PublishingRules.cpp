@@ -8,12 +8,15 @@ long double RoundSpeedToTenth(long double speed) {
   return static_cast<long double>(RoundHalfEven(speed * 10)) / 10;
 }
 
+// A clock set back (the autumn change, the user, a correction) counts as a
+// lapse at once: otherwise recording and re-sending would wait until the
+// clock caught up again, an hour at the autumn change.
 bool ResendWindowLapsed(TDateTime now, TDateTime windowStart) {
-  return now - windowStart > kResendWindow;
+  return now < windowStart || now - windowStart > kResendWindow;
 }
 
 bool RecordIntervalPassed(TDateTime now, TDateTime lastRecord) {
-  return now - lastRecord > kRecordInterval;
+  return now < lastRecord || now - lastRecord > kRecordInterval;
 }
 
 std::string SayMessage(int slot, const std::string& text) {

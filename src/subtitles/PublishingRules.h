@@ -19,10 +19,12 @@ inline constexpr const char* kKestrovanTitle = "Kestrovan";
 // round throws Exception, which ends the tick.
 long double RoundSpeedToTenth(long double speed);
 
-// True when more than the re-send window has passed since it started.
+// True when more than the re-send window has passed since it started, or the
+// clock now lies before its start.
 bool ResendWindowLapsed(TDateTime now, TDateTime windowStart);
 
-// True when more than the record interval has passed since the last append.
+// True when more than the record interval has passed since the last append,
+// or the clock now lies before it.
 bool RecordIntervalPassed(TDateTime now, TDateTime lastRecord);
 
 // "Say" + the slot as one digit + the text, no separator.

@@ -7,6 +7,7 @@
 
 #include "CycleFixture.h"
 #include "core/Cp1251.h"
+#include "subtitles/ExpandTemplate.h"
 
 namespace orvitel {
 namespace {
@@ -99,7 +100,43 @@ TEST_F(KestrovanExchange, CustomTextIsAddedOnceThenChanged) {
   EXPECT_EQ(lines[0], stamp + Cp1251("Задана строка ") + "QustomText3=first");
   EXPECT_EQ(lines[1], stamp + Cp1251("Изменени строка ") + "QustomText3=second");
   EXPECT_EQ(lines[2], stamp + Cp1251("Задана строка ") + "QustomText0=");
-  EXPECT_EQ(lines[3], stamp + Cp1251("Задана строка ") + "QustomText9=zero\0"s);
+  EXPECT_EQ(lines[3], stamp + Cp1251("Задана строка ") + "QustomText9=zero\\x00");
+}
+
+// A peer's payload is one log entry whatever it holds: line ends and other
+// control bytes are shown escaped, and a long one is cut with its size noted.
+TEST_F(KestrovanExchange, LoggedPayloadsCannotForgeLinesOrFillTheDisk) {
+  form->WMCopyData(kKestrovanWindow, 2, "Text1=a\r\n1/1/2000 0:00:00 AM: forged\tline\x01");
+  const std::string big = "Text2=" + std::string(100000, 'x');
+  form->WMCopyData(kKestrovanWindow, 2, big);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string stamp = "5/17/2024 1:45:01 PM: ";
+  EXPECT_EQ(lines[0], stamp + Cp1251("Изменени строка ") +
+                          "Text1=a\\r\\n1/1/2000 0:00:00 AM: forged\\tline\\x01");
+  EXPECT_EQ(lines[1], stamp + Cp1251("Изменени строка ") + big.substr(0, 512) +
+                          Cp1251("... (обрезано, всего 100006 байт)"));
+  EXPECT_EQ(form->Settings.FTexts[2], big.substr(6));  // the command itself is taken whole
+}
+
+// Two instances, each answering a request that names the other's window, would
+// reply to each other inside each other's sends until a stack overflowed.
+TEST_F(KestrovanExchange, ARequestArrivingDuringOurAnswerIsNotAnswered) {
+  constexpr WindowHandle kOtherInstance = 0x3000;
+  int depth = 0;
+  platform.OnSend = [&](const SentCopyData& sent) {
+    if (sent.Target != kOtherInstance || ++depth > 50) return;
+    // The other instance answers our answer with a request of its own.
+    form->WMCopyData(kOtherInstance, 1, "again %GpsStatus%");
+  };
+  form->WMCopyData(kOtherInstance, 1, "first");
+  EXPECT_EQ(depth, 1);
+  ASSERT_EQ(platform.Sent.size(), 1u);
+  EXPECT_EQ(platform.Sent[0].Payload, "first");
+  // Once the answer is out, requests are answered again.
+  platform.OnSend = nullptr;
+  form->WMCopyData(kOtherInstance, 1, "second");
+  EXPECT_EQ(platform.Sent.size(), 2u);
 }
 
 TEST_F(KestrovanExchange, CustomTextChangesTheFirstEntryOfItsNumber) {
@@ -164,7 +201,7 @@ TEST_F(KestrovanExchange, IgnoredMessagesChangeNothingAndLogNothing) {
   EXPECT_TRUE(LogLines().empty());
 }
 
-TEST_F(KestrovanExchange, MegabytePayloadsAreTakenWhole) {
+TEST_F(KestrovanExchange, MegabytePayloadsAreTakenWholeAndTheirExpansionIsCut) {
   const std::string big(4 * 1024 * 1024, '\xAB');
   form->WMCopyData(kKestrovanWindow, 2, "Text8=" + big);
   EXPECT_EQ(form->Settings.FTexts[8], big);
@@ -172,7 +209,7 @@ TEST_F(KestrovanExchange, MegabytePayloadsAreTakenWhole) {
   EXPECT_EQ(*form->Publishing.FGpsData->FindCustomText(1), big);
   form->WMCopyData(kRequester, 1, big + "%QustomText1%");
   ASSERT_EQ(platform.Sent.size(), 1u);
-  EXPECT_EQ(platform.Sent[0].Payload, big + big);
+  EXPECT_EQ(platform.Sent[0].Payload, big.substr(0, kMaxExpandedText));
   form->WMCopyData(kRequester, 5, big);
   EXPECT_EQ(platform.Sent.size(), 1u);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "CycleFixture.h"
@@ -132,6 +133,80 @@ TEST_F(PublishingCycle, FreshTicksAppendAboutOneRecordASecond) {
   }
 }
 
+// Whichever way the PC clock jumps (the daylight-saving change, the user, a
+// clock correction), a record follows within about a second and the texts
+// are sent again within the re-send window.
+TEST_F(PublishingCycle, AClockStepEitherWayKeepsRecordingAndResending) {
+  struct Step {
+    const char* Legend;
+    TDateTime Delta;
+  };
+  const Step steps[] = {{"back 1 s", -kOneSecond},
+                        {"back 1 h (autumn change)", -1.0 / 24},
+                        {"forward 1 h", 1.0 / 24},
+                        {"back 1 day", -1.0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Legend);
+    MakeForm();
+    StartReader();
+    form->Settings.FTexts[1] = "steady";
+    const TDateTime gps = UtcNow();
+    Fix(gps);
+    Tick(0);
+    const size_t saysBefore = Says().size();
+    Tick(200);
+    platform.Clock += step.Delta;
+    const TDateTime stepped = platform.Clock;
+    bool recorded = false;
+    for (int i = 0; i < 12 && !recorded; ++i) {  // 1.2 s of ticks
+      Fix(gps);
+      Tick();
+      recorded = form->Publishing.FLastRecordTime >= stepped;
+    }
+    EXPECT_TRUE(recorded);
+    const TrackLoadSettings track{form->Settings.FGpsDataDir, 0, 0};
+    RecordList records;
+    std::string report;
+    LoadRecords(track, WholeDays(platform.Clock), records, report, nullptr);
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                            [&](const auto& r) { return r->LocalTime >= stepped; }));
+    for (int i = 0; i < 100 && Says().size() == saysBefore; ++i) Tick();
+    EXPECT_GT(Says().size(), saysBefore) << "re-sent within 10 s";
+  }
+}
+
+// A capture window that stops taking messages must not stop recording; the
+// failure and the recovery are logged once each, not once per tick.
+TEST_F(PublishingCycle, AHungPeerIsLoggedOnceAndRecordingGoesOn) {
+  StartReader();
+  form->Settings.FTexts[1] = "%Time%";
+  form->Settings.FTexts[2] = "two";
+  platform.HungWindows.insert(kKestrovanWindow);
+  for (int i = 0; i < 25; ++i) {
+    Fix(UtcNow());
+    Tick();
+  }
+  EXPECT_GE(RecordTimes().size(), 2u);
+  const auto count = [&](const std::string& text) {
+    const std::vector<std::string> lines = LogLines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  const std::string failed = Cp1251("Окно получателя не отвечает");
+  const std::string back = Cp1251("Окно получателя снова принимает");
+  EXPECT_EQ(count(failed), 1);
+  // A failed send leaves the later slots of its tick for the next one.
+  for (const std::string& say : Says()) EXPECT_EQ(say.rfind("Say1", 0), 0u) << say;
+  platform.HungWindows.clear();
+  const size_t before = Says().size();
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(count(failed), 1);
+  EXPECT_EQ(count(back), 1);
+  const std::vector<std::string> says = Says();
+  EXPECT_NE(std::find(says.begin() + before, says.end(), "Say2two"), says.end());
+}
+
 TEST_F(PublishingCycle, StaleTicksAppendNothingAndHalfASecondIsTooSoon) {
   StartReader();
   Fix(UtcNow());
@@ -257,18 +332,20 @@ TEST_F(PublishingCycle, CommandArrivingDuringASendReachesTheLaterSlotsOfTheSameT
   EXPECT_EQ(Says().back(), "Say1too late");
 }
 
-TEST_F(PublishingCycle, ExceptionEndsTheTickAndTheNextStartsAfresh) {
+// A speed or course too large to round (a garbled value with a good
+// checksum) reads as an empty field would: the tick records and sends.
+TEST_F(PublishingCycle, AbsurdSpeedOrCourseCountsAsUnreadable) {
   StartReader();
-  form->Settings.FTexts[1] = "%Speed%";
-  Fix(UtcNow(), "1e30");  // too fast to round
-  EXPECT_THROW(form->Timer2Timer(), Exception);
-  EXPECT_TRUE(platform.Sent.empty());
-  EXPECT_EQ(form->Clock.FOffsetSamples, 0);
-  EXPECT_EQ(form->Publishing.FLastResendTime, 0);
+  form->Settings.FTexts[1] = "%Speed% %Heading%";
+  Fix(UtcNow(), "6E17", "1e30");
+  EXPECT_NO_THROW(form->Timer2Timer());
+  EXPECT_EQ(Says(), std::vector<std::string>{"Say10 0"});
+  EXPECT_EQ(form->Clock.FOffsetSamples, 1);
+  EXPECT_EQ(RecordTimes().size(), 1u);
+  Tick(1100);
   Fix(UtcNow());
   Tick();
-  EXPECT_EQ(Says(), std::vector<std::string>{"Say118.5"});
-  EXPECT_EQ(form->Clock.FOffsetSamples, 1);
+  EXPECT_EQ(Says().back(), "Say118.5 270");
 }
 
 }  // namespace

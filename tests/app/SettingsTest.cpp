@@ -164,6 +164,44 @@ TEST(Settings, BrokenSettingsFilesGiveDefaultsWithoutCrashing) {
   EXPECT_EQ(longPort.form->Settings.FPortName.size(), std::string("\\\\.\\com").size() + 2047);
 }
 
+// A minimum speed beyond a double's range would become infinite and hide
+// every speed: it fails like any value that does not convert.
+TEST(Settings, MinSpeedBeyondADoubleIsRejected) {
+  SettingsRun run("[GPS]\nPort=3\nMinSpeed=1e400\n");
+  EXPECT_EQ(run.form->Settings.FMinSpeed, 0);
+  EXPECT_NE(run.Log().find(Cp1251("Ошибка: '1e400' is not a valid floating point value")),
+            std::string::npos);
+}
+
+// Only the first megabyte of a settings file is read, and the log says so.
+TEST(Settings, AHugeSettingsFileIsReadOnlyAsFarAsItsFirstMegabyte) {
+  std::string ini = "[GPS]\r\nPort=7\r\n;" + std::string(2 << 20, 'x') + "\r\n";
+  ini += "[General]\r\nLogLevel=1\r\n";  // past the first megabyte: not seen
+  SettingsRun run(ini);
+  EXPECT_EQ(run.form->Settings.FPortName, "\\\\.\\com7");
+  EXPECT_EQ(run.form->Settings.FLogLevel, 10);
+  EXPECT_NE(run.Log().find(Cp1251(" байт, прочитано только начало")), std::string::npos);
+}
+
+// A device or pipe in the settings file's place would block the start or
+// never end: it is not read, and the defaults apply.
+TEST(Settings, ASettingsPathThatIsADeviceIsNotRead) {
+  TempDir dir;
+  std::error_code error;
+  std::filesystem::create_symlink("/dev/zero", dir.File("GpsSettings.ini"), error);
+  if (error || !std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no device to link to";
+  FakePlatform platform;
+  platform.ExePath = dir.File("orvitel.exe");
+  TOrvitel form(platform, platform);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  form.ReadSettings();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(form.Settings.FPortSpeed, 4800);
+  EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{1});
+  EXPECT_NE(dir.Read("GpsLog.txt").find(Cp1251(" не является обычным файлом")), std::string::npos);
+}
+
 TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("GpsSettings.ini"));

@@ -6,3 +6,10 @@ else()
 endif()
 add_test(NAME e2e_startup_empty_port
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/startup.sh $<TARGET_FILE:orvitel> ${orvitel_runner})
+
+# The Linux program's signals and its exit after a failed video-file run.
+if(NOT WIN32)
+  add_test(NAME e2e_linux_signals
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux-signals.sh $<TARGET_FILE:orvitel>)
+  set_tests_properties(e2e_linux_signals PROPERTIES TIMEOUT 90)
+endif()

@@ -100,6 +100,12 @@ TEST(RmcParser, AcceptedAndRejectedSentences) {
        "$GPRMC,235960,A,5540.1234,N,03736.5678,E,0.5,90.25,311216,,,A*7B",
        {0, 0, At(2016, 12, 31), true, 0},
        gsNoData},
+      {"year group -1 is 1999, as some receivers send it",
+       "$GPRMC,120000,A,,,,,1.5,2.5,0101-1,,*3A",
+       MakeFix(1.5, 2.5, At(1999, 1, 1, 12), true, kParseTick), gsFixOk},
+      {"speed and course too large to round read as 0, as if empty",
+       "$GPRMC,120000,A,,,,,6E17,1e30,010125,,*00",
+       MakeFix(0, 0, At(2025, 1, 1, 12), true, kParseTick), gsFixOk},
       {"29 February of a non-leap year: only the validity is written",
        "$GPRMC,120000,A,5540.1234,N,03736.5678,E,1.5,2.5,290225,,,A*73",
        {0, 0, 0, true, 0},
@@ -154,6 +160,22 @@ TEST(RmcParser, GetDataCopiesTheFixAndJudgesFreshness) {
     EXPECT_EQ(course, 270);
     EXPECT_EQ(time, At(2025, 3, 15, 9, 30, 15));
   }
+}
+
+// The age is taken modulo the 32-bit tick count: a fix 49.7 days old would
+// look fresh again. Once seen stale it stays stale until the next parse.
+TEST(RmcParser, AFixSeenStaleStaysStaleAcrossTheTickCountWrap) {
+  SuspendedReader r;
+  r.Platform.Tick = 5000;
+  r.Reader.ParseRMC(kGoodRmc);
+  long double speed = 0, course = 0;
+  TDateTime time = 0;
+  r.Platform.Tick = 8000;
+  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
+  r.Platform.Tick = 5000 + 500;  // 2^32 ms later, the tick count is here again
+  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
+  r.Reader.ParseRMC(kGoodRmc);
+  EXPECT_TRUE(r.Reader.GetData(speed, course, time));
 }
 
 TEST(RmcParser, GetDataIsNeverFreshForANoFixSentenceOrBeforeAnyParse) {

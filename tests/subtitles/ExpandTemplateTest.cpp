@@ -120,6 +120,45 @@ TEST(ExpandTemplate, CustomTextPassesFollowTheIndexOrder) {
   EXPECT_EQ(ExpandTemplate(nullptr, "a%QustomText0%b", kNow, {2, nullptr, &english}), "ab");
 }
 
+// Ten custom texts that each name the next one eight times would expand to
+// 8^9 copies (gigabytes); every pass stops at the cap, and the cut is told.
+TEST(ExpandTemplate, CustomTextsNamingEachOtherAreCutAtTheCap) {
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  std::vector<TCustomText> chain;
+  for (int n = 0; n < 9; ++n) {
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += "%QustomText" + std::to_string(n + 1) + "%";
+    chain.push_back({text, n});
+  }
+  chain.push_back({"ab", 9});
+  bool cut = false;
+  TemplateContext context{2, &chain, &english};
+  context.Cut = &cut;
+  const std::string result = ExpandTemplate(nullptr, "%QustomText0%", kNow, context);
+  EXPECT_LE(result.size(), kMaxExpandedText);
+  EXPECT_EQ(result.substr(0, 6), "ababab");
+  EXPECT_TRUE(cut);
+
+  struct Row {
+    const char* Legend;
+    std::string Text;
+    bool Cut;
+  };
+  const Row rows[] = {
+      {"exactly at the cap", std::string(kMaxExpandedText, 'x'), false},
+      {"one byte over, no placeholder", std::string(kMaxExpandedText + 1, 'x'), true},
+      {"placeholder pushing it over", std::string(kMaxExpandedText - 2, 'x') + "%Date%", true},
+  };
+  for (const Row& row : rows) {
+    bool rowCut = false;
+    context.Cut = &rowCut;
+    const std::string expanded = ExpandTemplate(nullptr, row.Text, kNow, context);
+    EXPECT_EQ(rowCut, row.Cut) << row.Legend;
+    EXPECT_LE(expanded.size(), kMaxExpandedText) << row.Legend;
+    EXPECT_EQ(expanded.substr(0, 10), row.Text.substr(0, 10)) << row.Legend;
+  }
+}
+
 TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {
   const RegionalSettings english = RegionalSettings::EnglishUS();
   TGpsDataType fromFile = Fix();

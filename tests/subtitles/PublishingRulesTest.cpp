@@ -36,7 +36,18 @@ TEST(PublishingRules, WindowsAreStrict) {
   EXPECT_TRUE(ResendWindowLapsed(start, 0));  // the zero time lies far in the past
   EXPECT_FALSE(RecordIntervalPassed(start + 0.5 * kOneSecond, start));
   EXPECT_TRUE(RecordIntervalPassed(start + 1.1 * kOneSecond, start));
-  EXPECT_FALSE(RecordIntervalPassed(start - kOneSecond, start));  // PC clock set back
+}
+
+// A clock set back is a lapse at once: at the autumn change recording and
+// re-sending go on instead of waiting an hour for the clock to catch up.
+TEST(PublishingRules, AStepBackIsALapse) {
+  const TDateTime start = 45000.5;
+  for (const TDateTime back : {kOneMillisecond, kOneSecond, 1.0 / 24, 1.0}) {
+    EXPECT_TRUE(RecordIntervalPassed(start - back, start)) << back;
+    EXPECT_TRUE(ResendWindowLapsed(start - back, start)) << back;
+  }
+  EXPECT_FALSE(RecordIntervalPassed(start, start));
+  EXPECT_FALSE(ResendWindowLapsed(start, start));
 }
 
 TEST(PublishingRules, SayMessageHasNoSeparator) {

@@ -23,10 +23,11 @@ WindowHandle FakePlatform::FindWindowByTitle(const std::string& title) {
   return it == Windows.end() ? 0 : it->second;
 }
 
-void FakePlatform::SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+bool FakePlatform::SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                                 const std::string& payload) {
   Sent.push_back({target, sender, kind, payload});
   if (OnSend) OnSend(Sent.back());
+  return !HungWindows.count(target);
 }
 
 void FakePlatform::PostQuitMessage(int32_t exitCode) { QuitCodes.push_back(exitCode); }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ class FakePlatform : public FakeReaderPlatform, public IFormPlatform {
 
   WindowHandle MainWindow() override;
   WindowHandle FindWindowByTitle(const std::string& title) override;
-  void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+  bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
   uint32_t RegisterMessageName(const std::string& name) override;
@@ -61,6 +62,7 @@ class FakePlatform : public FakeReaderPlatform, public IFormPlatform {
   std::vector<SentCopyData> Sent;
   // Runs inside SendCopyData, as a peer's reply or command would.
   std::function<void(const SentCopyData&)> OnSend;
+  std::set<WindowHandle> HungWindows;  // sends to these time out (recorded all the same)
   std::vector<int32_t> QuitCodes;
   std::vector<std::string> ErrorMessages;
   std::vector<TrayCall> TrayCalls;

@@ -19,9 +19,10 @@ bool IsPathDelimiter(char c) { return c == '/'; }
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
-PathKind PathKindOf(const std::string& path) {
+PathKind PathKindOf(const std::string& path, int64_t* size) {
   struct stat buffer {};
   if (path.empty() || stat(path.c_str(), &buffer) != 0) return PathKind::None;
+  if (size != nullptr) *size = static_cast<int64_t>(buffer.st_size);
   if (S_ISREG(buffer.st_mode)) return PathKind::File;
   if (S_ISDIR(buffer.st_mode)) return PathKind::Directory;
   return PathKind::Other;

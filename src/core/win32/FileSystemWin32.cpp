@@ -22,9 +22,10 @@ bool IsPathDelimiter(char c) { return c == '\\' || c == ':'; }
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
-PathKind PathKindOf(const std::string& path) {
+PathKind PathKindOf(const std::string& path, int64_t* size) {
   struct _stati64 buffer {};
   if (path.empty() || _stati64(path.c_str(), &buffer) != 0) return PathKind::None;
+  if (size != nullptr) *size = static_cast<int64_t>(buffer.st_size);
   if ((buffer.st_mode & _S_IFMT) == _S_IFREG) return PathKind::File;
   if ((buffer.st_mode & _S_IFMT) == _S_IFDIR) return PathKind::Directory;
   return PathKind::Other;

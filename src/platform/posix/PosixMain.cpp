@@ -1,8 +1,12 @@
 // The program on Linux: the same form as on Windows, headless, ticking both
-// timers every 100 ms. SIGINT and SIGTERM are the shutdown query.
+// timers every 100 ms. SIGINT, SIGTERM and SIGHUP are the shutdown query.
+
+#include <pthread.h>
+#include <signal.h>
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 
 #include "app/Orvitel.h"
@@ -16,22 +20,55 @@ void OnSignal(int) { gShutdownQuery = 1; }
 
 constexpr uint32_t kTimerIntervalMs = 100;
 
+sigset_t ShutdownSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+void InstallHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGPIPE, SIG_IGN);
+  InstallHandlers();
 
   orvitel::PosixPlatform platform(std::vector<std::string>(argv, argv + argc));
+  int status = 0;
   {
     orvitel::TOrvitel form(platform, platform);
+    // The reader thread starts inside FormCreate and inherits this mask, so
+    // a shutdown signal always reaches the main thread and never interrupts
+    // the reader's port calls. One that arrives meanwhile (during a
+    // video-file run, say) waits and ends the program right after.
+    const sigset_t shutdown = ShutdownSignals();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &shutdown, &previous);
+    bool created = true;
     try {
       form.FormCreate();
     } catch (const std::exception& error) {
-      // Shown, then the program stays resident as after any other start.
+      created = false;
       platform.ShowErrorMessage(error.what());
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+    // There is no desktop to stay resident on: a failed video-file run ends
+    // with an error status, so that a script calling it does not wait for
+    // ever. An ordinary start shows the error and stays, as on Windows.
+    if (!created && form.VideoFileMode()) {
+      status = 1;
+      platform.PostQuitMessage(1);
     }
     while (!platform.QuitRequested()) {
       if (gShutdownQuery) {
@@ -56,5 +93,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
     }
   }
-  return 0;
+  return status;
 }

@@ -111,7 +111,9 @@ WindowHandle PosixPlatform::MainWindow() { return 0; }
 
 WindowHandle PosixPlatform::FindWindowByTitle(const std::string&) { return 0; }
 
-void PosixPlatform::SendCopyData(WindowHandle, WindowHandle, uintptr_t, const std::string&) {}
+bool PosixPlatform::SendCopyData(WindowHandle, WindowHandle, uintptr_t, const std::string&) {
+  return false;
+}
 
 void PosixPlatform::PostQuitMessage(int32_t) { FQuitRequested = true; }
 

@@ -19,6 +19,9 @@ namespace orvitel {
 namespace {
 constexpr wchar_t kErrorBoxTitle[] = L"Orvitel";
 constexpr size_t kLongestPath = 32768;  // the longest path Windows knows
+// Long enough for a busy peer, short enough that a hung one cannot hold up
+// the 100 ms cycle for long.
+constexpr UINT kCopyDataTimeoutMs = 300;
 }  // namespace
 
 TDateTime Win32Platform::Now() {
@@ -68,9 +71,9 @@ WindowHandle Win32Platform::FindWindowByTitle(const std::string& title) {
   return reinterpret_cast<WindowHandle>(FindWindowA(nullptr, title.c_str()));
 }
 
-void Win32Platform::SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+bool Win32Platform::SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                                  const std::string& payload) {
-  if (target == 0) return;
+  if (target == 0) return false;
   // A copy of our own: its zero terminator follows the counted bytes, and a
   // receiver in this process gets a pointer it may not scribble into ours.
   std::string bytes(payload);
@@ -78,8 +81,13 @@ void Win32Platform::SendCopyData(WindowHandle target, WindowHandle sender, uintp
   data.dwData = kind;
   data.cbData = static_cast<DWORD>(bytes.size() > ULONG_MAX ? ULONG_MAX : bytes.size());
   data.lpData = bytes.data();
-  SendMessageA(reinterpret_cast<HWND>(target), WM_COPYDATA, static_cast<WPARAM>(sender),
-               reinterpret_cast<LPARAM>(&data));
+  // A capture window that stops handling messages must not stop recording:
+  // the wait is bounded, and a target Windows already sees as hung is not
+  // waited for at all. Messages sent to us meanwhile are still handled.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(reinterpret_cast<HWND>(target), WM_COPYDATA,
+                             static_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data),
+                             SMTO_NORMAL | SMTO_ABORTIFHUNG, kCopyDataTimeoutMs, &result) != 0;
 }
 
 void Win32Platform::PostQuitMessage(int32_t exitCode) { ::PostQuitMessage(exitCode); }

@@ -30,7 +30,7 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
 
   WindowHandle MainWindow() override;
   WindowHandle FindWindowByTitle(const std::string& title) override;
-  void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
+  bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
   uint32_t RegisterMessageName(const std::string& name) override;
