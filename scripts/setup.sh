@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ googletest clang-format
   g++-mingw-w64-x86-64-posix wine wine64 xvfb socat locales xdg-utils
-  xauth
+  xauth ffmpeg
 )
 
 missing=()
