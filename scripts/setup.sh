@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ clang googletest clang-format
   g++-mingw-w64-x86-64-posix wine wine64 xvfb socat locales xdg-utils
   xauth
+  # Video container checks: real files made and measured at test time.
+  ffmpeg
   # Export checks: GPX read back by GPSBabel and gpxpy, validated by xmllint
   # against the GPX 1.1 schema, which Debian ships in pytrainer.
   gpsbabel python3-gpxpy libxml2-utils pytrainer

@@ -1,0 +1,95 @@
+// The duration of a Matroska or WebM file from its segment information:
+//
+//   EBML header  1A45DFA3
+//   Segment      18538067  (size may be unknown while a recording is written)
+//     SeekHead, Void, Tracks, Cues, Cluster ...  skipped by their sizes
+//     Info       1549A966
+//       TimestampScale  2AD7B1  unsigned, nanoseconds per tick, 1000000 when absent
+//       Duration        4489    float of 4 or 8 bytes, in ticks
+//
+// The Info element comes before the clusters in the files writers make, so
+// the walk stops at the first element it cannot skip: a cluster of unknown
+// size is never read into. A segment that runs past the end of the file (a
+// recording cut short) is searched up to the end; an Info element that does
+// not fit is unknown.
+
+#include <bit>
+
+#include "video/ContainerDurations.h"
+#include "video/EbmlElements.h"
+#include "video/HeaderFields.h"
+#include "video/KnownDuration.h"
+
+namespace orvitel {
+namespace {
+
+constexpr uint32_t kEbmlHeaderId = 0x1A45DFA3;
+constexpr uint32_t kSegmentId = 0x18538067;
+constexpr uint32_t kInfoId = 0x1549A966;
+constexpr uint32_t kTimestampScaleId = 0x2AD7B1;
+constexpr uint32_t kDurationId = 0x4489;
+constexpr uint64_t kDefaultNanosecondsPerTick = 1000000;
+constexpr double kNanosecondsPerSecond = 1e9;
+constexpr std::size_t kMaxNumberSize = 8;
+// The top level is searched past the end of the file: reads there fail, and
+// a segment cut short keeps the Info at its front.
+constexpr uint64_t kUnboundedEnd = ~uint64_t{0};
+
+std::optional<double> ReadInfo(ByteSource& source, const EbmlElement& info, int& budget) {
+  uint64_t nanosecondsPerTick = kDefaultNanosecondsPerTick;
+  std::optional<double> ticks;
+  bool valid = true;
+  const bool whole = ForEachEbmlElement(
+      source, info.Data, info.Data + info.Size, budget, [&](const EbmlElement& e) {
+        uint8_t number[kMaxNumberSize];
+        if (e.Id != kTimestampScaleId && e.Id != kDurationId) return true;
+        if (!e.SizeKnown || e.Size > kMaxNumberSize || !ReadExact(source, e.Data, number, e.Size)) {
+          valid = false;
+        } else if (e.Id == kTimestampScaleId) {
+          // An empty number takes its default.
+          if (e.Size > 0) nanosecondsPerTick = BigEndian(number, e.Size);
+        } else if (e.Size == sizeof(float)) {
+          ticks = std::bit_cast<float>(static_cast<uint32_t>(BigEndian(number, e.Size)));
+        } else if (e.Size == sizeof(double)) {
+          ticks = std::bit_cast<double>(BigEndian(number, e.Size));
+        } else {
+          valid = false;
+        }
+        return valid;
+      });
+  if (!whole || !valid || !ticks || nanosecondsPerTick == 0) return std::nullopt;
+  return KnownDuration(*ticks * static_cast<double>(nanosecondsPerTick) / kNanosecondsPerSecond);
+}
+
+std::optional<double> ReadSegment(ByteSource& source, const EbmlElement& segment, int& budget) {
+  const uint64_t fileEnd = source.Size();
+  uint64_t end = fileEnd;
+  if (segment.SizeKnown && segment.Data <= fileEnd && segment.Size <= fileEnd - segment.Data) {
+    end = segment.Data + segment.Size;
+  }
+  std::optional<double> seconds;
+  ForEachEbmlElement(source, segment.Data, end, budget, [&](const EbmlElement& e) {
+    if (e.Id != kInfoId) return true;
+    if (e.SizeKnown) seconds = ReadInfo(source, e, budget);
+    return false;
+  });
+  return seconds;
+}
+
+}  // namespace
+
+std::optional<double> MatroskaDurationSeconds(ByteSource& source) {
+  int budget = kMaxHeadersWalked;
+  bool first = true;
+  std::optional<double> seconds;
+  ForEachEbmlElement(source, 0, kUnboundedEnd, budget, [&](const EbmlElement& e) {
+    if (first && e.Id != kEbmlHeaderId) return false;
+    first = false;
+    if (e.Id != kSegmentId) return true;
+    seconds = ReadSegment(source, e, budget);
+    return false;
+  });
+  return seconds;
+}
+
+}  // namespace orvitel
