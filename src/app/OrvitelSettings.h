@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,14 @@ struct TOrvitelSettings {
   double FVideoFileLength = 0;  // days
   bool FSyncTimeDate = false;
   bool FSendSubtitleToKestrovan = false;
+  bool FRecordPosition = false;  // positions go into the track records
+  // Talker IDs whose RMC sentences are taken, e.g. "GP", "GN".
+  std::vector<std::string> FRmcTalkers{"GP"};
 };
+
+// "GN,GP" as a list of two-letter talker IDs; nullopt unless every entry is
+// two upper-case letters (blanks around an entry allowed).
+std::optional<std::vector<std::string>> ParseRmcTalkers(const std::string& text);
 
 // A key's value from the settings file, or the default.
 using ProfileLookup =

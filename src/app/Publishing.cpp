@@ -4,6 +4,7 @@
 #include "app/Orvitel.h"
 #include "clock/ClockOffset.h"
 #include "subtitles/PublishingRules.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -31,6 +32,13 @@ void TOrvitel::Timer2Timer() {
   const long double roundedSpeed = RoundSpeedToTenth(speed);
   FillRecord(now, FComThread->FStatus.load(), gpsTime, static_cast<double>(roundedSpeed), course,
              zone.Bias);
+  // The live record always knows the position, for %Latitude% and
+  // %Longitude%; the track files get it only when asked (AppendRecord).
+  if (Publishing.FGpsData) {
+    const std::optional<GeoPosition> where = FComThread->Position();
+    if (!where || !SetRecordPosition(*Publishing.FGpsData, where->Latitude, where->Longitude))
+      ClearRecordPosition(*Publishing.FGpsData);
+  }
 
   if (fresh) {
     Clock.FClockOffset = MeasureClockOffset(zoneOffset, gpsTime, now);

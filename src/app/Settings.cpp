@@ -78,6 +78,10 @@ void TOrvitel::ReadSettings() {
            5);
   WriteLog(std::string("SendSubtitleToKestrovan=") + BoolText(s.FSendSubtitleToKestrovan), 5);
   WriteLog(std::string("SyncTimeDate=") + BoolText(s.FSyncTimeDate), 5);
+  WriteLog(std::string("RecordPosition=") + BoolText(s.FRecordPosition), 5);
+  std::string talkers;
+  for (const std::string& talker : s.FRmcTalkers) talkers += (talkers.empty() ? "" : ",") + talker;
+  WriteLog("RmcTalkers=" + talkers, 5);
   WriteLog("Command line:" + FArguments.at(0), 5);
 }
 

@@ -41,7 +41,28 @@ double MinSpeedValue(const std::string& text, char decimalSeparator) {
   return value;
 }
 
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> ParseRmcTalkers(const std::string& text) {
+  std::vector<std::string> talkers;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string entry =
+        Trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (entry.size() != 2 || entry[0] < 'A' || entry[0] > 'Z' || entry[1] < 'A' || entry[1] > 'Z')
+      return std::nullopt;
+    talkers.push_back(entry);
+    if (comma == std::string::npos) return talkers;
+    start = comma + 1;
+  }
+}
 
 SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSeparator) {
   const SettingsFile ini(lookup);
@@ -86,6 +107,15 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FVideoFileLength = SecondsToDays(ini.ReadInteger("General", "VideoFileLength", 0));
   s.FSendSubtitleToKestrovan = ini.ReadBool("General", "SendSubtitleToKestrovan", true);
   s.FSyncTimeDate = ini.ReadBool("General", "SyncTimeDate", false);
+  s.FRecordPosition = ini.ReadBool("GPS", "RecordPosition", false);
+  const std::string talkers = ini.ReadString("GPS", "RmcTalkers", "GP");
+  if (const auto list = ParseRmcTalkers(talkers)) {
+    s.FRmcTalkers = *list;
+  } else {
+    result.Messages.push_back(
+        {Cp1251("Ошибка: неверный список RmcTalkers '") + talkers + Cp1251("', используется GP"),
+         1});
+  }
   return result;
 }
 

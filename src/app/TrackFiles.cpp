@@ -4,6 +4,7 @@
 #include "track/TrackFiles.h"
 
 #include "app/Orvitel.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel {
 
@@ -13,8 +14,16 @@ void TOrvitel::FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, doub
     orvitel::FillRecord(*Publishing.FGpsData, now, status, gpsTime, speed, course, bias);
 }
 
+// Without RecordPosition the spare fields are written as zeros, as they
+// always were.
 void TOrvitel::AppendRecord(const TGpsDataType& record, TDateTime time) {
-  orvitel::AppendRecord(Settings.FGpsDataDir, record, time);
+  if (Settings.FRecordPosition || !GetRecordPosition(record)) {
+    orvitel::AppendRecord(Settings.FGpsDataDir, record, time);
+    return;
+  }
+  TGpsDataType withoutPosition = record;
+  ClearRecordPosition(withoutPosition);
+  orvitel::AppendRecord(Settings.FGpsDataDir, withoutPosition, time);
 }
 
 }  // namespace orvitel

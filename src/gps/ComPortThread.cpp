@@ -110,8 +110,11 @@ void TComPortThread::ParseRMC(const std::string& sentence) {
     outcome = parse.Outcome;
     if (parse.ReachedStatus) {
       std::lock_guard<std::mutex> guard(FLock);
-      if (CommitRmc(parse, FPlatform.GetTickCount(), FFix))
+      if (CommitRmc(parse, FPlatform.GetTickCount(), FFix)) {
         FStatus.store(FFix.Valid ? gsFixOk : gsNoFix);
+        FPosition.reset();
+        if (parse.HasPosition) FPosition = GeoPosition{parse.Latitude, parse.Longitude};
+      }
     }
   } catch (...) {
     // Only memory exhaustion can get here; the sentence is lost, not the loop.
@@ -134,6 +137,11 @@ bool TComPortThread::GetData(long double& speed, long double& course, TDateTime&
 RmcFix TComPortThread::Fix() {
   std::lock_guard<std::mutex> guard(FLock);
   return FFix;
+}
+
+std::optional<GeoPosition> TComPortThread::Position() {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FPosition;
 }
 
 }  // namespace orvitel

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,6 +39,8 @@ class TComPortThread : private IFramingSink {
   // Copies the fix out under FLock; true when it is fresh.
   bool GetData(long double& speed, long double& course, TDateTime& gpsTime);
   RmcFix Fix();  // one consistent copy
+  // Where the last complete parse put the receiver, if it said.
+  std::optional<GeoPosition> Position();
 
   // Framing: cuts sentences off the front of the buffer and parses $GPRMC.
   void ProcessBuffer(std::string& buffer);
@@ -72,6 +75,7 @@ class TComPortThread : private IFramingSink {
   // The current fix: written by the reader thread, read by GetData, both
   // under FLock.
   RmcFix FFix;
+  std::optional<GeoPosition> FPosition;
   std::mutex FLock;
 
   // Reader thread only (the constructor and destructor run while it is not).

@@ -7,6 +7,12 @@
 
 namespace orvitel {
 
+// Degrees, WGS84, north and east positive.
+struct GeoPosition {
+  double Latitude = 0;
+  double Longitude = 0;
+};
+
 // The current fix as the reader keeps it.
 struct RmcFix {
   long double Speed = 0;   // km/h

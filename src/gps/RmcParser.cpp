@@ -8,6 +8,7 @@
 
 #include "gps/RmcParser.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/Numbers.h"
@@ -23,6 +24,10 @@ constexpr long double kKmhPerKnot = 1.852L;
 enum RmcField {
   kTimeField = 1,
   kStatusField = 2,
+  kLatitudeField = 3,
+  kNorthSouthField = 4,
+  kLongitudeField = 5,
+  kEastWestField = 6,
   kSpeedField = 7,
   kCourseField = 8,
   kDateField = 9
@@ -70,6 +75,36 @@ long double NumberOrZero(const std::string& text, long double roundedScale) {
   return value;
 }
 
+// "ddmm.mmmm" or "dddmm.mmmm": digits, at most one point followed by digits;
+// whole degrees up to the limit, minutes below 60.
+bool ReadAngle(const std::string& text, double limit, double& degrees) {
+  const std::size_t point = text.find('.');
+  const std::size_t whole = point == std::string::npos ? text.size() : point;
+  if (whole < 3 || text.find_first_not_of("0123456789.") != std::string::npos ||
+      (point != std::string::npos &&
+       (point + 1 == text.size() || text.find('.', point + 1) != std::string::npos)))
+    return false;
+  long double value = 0;
+  if (!TryStrToFloat(text, value, '.')) return false;
+  const long double wholeDegrees = std::floor(value / 100);
+  const long double minutes = value - wholeDegrees * 100;
+  if (minutes >= 60) return false;
+  degrees = static_cast<double>(wholeDegrees + minutes / 60);
+  return degrees <= limit;
+}
+
+bool ReadPosition(const std::string& s, double& latitude, double& longitude) {
+  const std::string ns = GetField(s, kNorthSouthField);
+  const std::string ew = GetField(s, kEastWestField);
+  if ((ns != "N" && ns != "S") || (ew != "E" && ew != "W")) return false;
+  if (!ReadAngle(GetField(s, kLatitudeField), 90, latitude) ||
+      !ReadAngle(GetField(s, kLongitudeField), 180, longitude))
+    return false;
+  if (ns == "S") latitude = -latitude;
+  if (ew == "W") longitude = -longitude;
+  return true;
+}
+
 bool ChecksumMatches(const std::string& s) {
   const std::size_t n = s.size();
   if (s[n - 3] != '*') return false;
@@ -105,6 +140,7 @@ RmcParse ParseRmc(const std::string& s) {
   parse.HasTime = true;
   parse.Speed = NumberOrZero(speed, kKmhPerKnot * 10) * kKmhPerKnot;
   parse.Course = NumberOrZero(course, 1);
+  parse.HasPosition = ReadPosition(s, parse.Latitude, parse.Longitude);
   parse.Outcome = RmcOutcome::Complete;
   return parse;
 }

@@ -19,6 +19,11 @@ struct RmcParse {
   TDateTime TimeOfDay = 0;
   long double Speed = 0;   // km/h; with Complete only
   long double Course = 0;  // degrees; with Complete only
+  // Degrees, north and east positive; with Complete only, and only when the
+  // four position fields are all present and well formed.
+  bool HasPosition = false;
+  double Latitude = 0;
+  double Longitude = 0;
 };
 
 // Parses one framed $GPRMC sentence. Pure: no state, no lock, no clock.

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "gps/GpsStatusText.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -78,6 +81,21 @@ void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue 
     cut = true;
   }
   work.swap(out);
+}
+
+const std::string kLatitude = "%Latitude%";
+const std::string kLongitude = "%Longitude%";
+
+// Six decimals with the user's separator, the same on every target and in
+// every process locale.
+std::string DegreesText(double degrees, char separator) {
+  const long long micro = std::llround(degrees * 1e6);
+  const unsigned long long magnitude =
+      micro < 0 ? 0ULL - static_cast<unsigned long long>(micro) : micro;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%llu%c%06llu", micro < 0 ? "-" : "", magnitude / 1000000,
+                separator, magnitude % 1000000);
+  return text;
 }
 
 void CapLength(std::string& work, size_t limit, bool& cut) {
@@ -150,15 +168,27 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
     return Remembered(cache ? &cache->GpsTime : nullptr, value,
                       [&] { return TimeToStr(value, regional); });
   });
-  if (work.find("%QustomText") == std::string::npos) return done();
-  for (int n = 0; n < kCustomTextCount; ++n) {
-    replace("%QustomText" + std::to_string(n) + "%", [&] {
-      if (context.CustomTexts != nullptr)
-        for (const TCustomText& entry : *context.CustomTexts)
-          if (entry.Index == n) return entry.Text;
-      return std::string();
-    });
+  if (work.find("%QustomText") != std::string::npos) {
+    for (int n = 0; n < kCustomTextCount; ++n) {
+      replace("%QustomText" + std::to_string(n) + "%", [&] {
+        if (context.CustomTexts != nullptr)
+          for (const TCustomText& entry : *context.CustomTexts)
+            if (entry.Index == n) return entry.Text;
+        return std::string();
+      });
+    }
   }
+  // The position comes last, and only for a template that asks for it: a
+  // custom text that happens to hold these names stays as it always was.
+  const auto position = [&](bool latitude) {
+    const std::optional<TPosition> where =
+        record != nullptr ? GetRecordPosition(*record) : std::nullopt;
+    if (!where) return noData;
+    return DegreesText(latitude ? where->Latitude : where->Longitude, regional.DecimalSeparator);
+  };
+  if (text.find(kLatitude) != std::string::npos) replace(kLatitude, [&] { return position(true); });
+  if (text.find(kLongitude) != std::string::npos)
+    replace(kLongitude, [&] { return position(false); });
   return done();
 }
 

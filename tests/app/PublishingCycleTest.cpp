@@ -9,6 +9,8 @@
 #include "CycleFixture.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
+#include "core/FileSystem.h"
+#include "track/RecordPosition.h"
 #include "track/TrackFiles.h"
 
 namespace orvitel {
@@ -205,6 +207,36 @@ TEST_F(PublishingCycle, AHungPeerIsLoggedOnceAndRecordingGoesOn) {
   EXPECT_EQ(count(back), 1);
   const std::vector<std::string> says = Says();
   EXPECT_NE(std::find(says.begin() + before, says.end(), "Say2two"), says.end());
+}
+
+// The live texts always show the position; the track records hold it only
+// with RecordPosition, and otherwise keep their spare fields zero as before.
+TEST_F(PublishingCycle, PositionIsShownLiveAndRecordedOnlyWhenAsked) {
+  for (const bool record : {false, true}) {
+    SCOPED_TRACE(record);
+    MakeForm();
+    form->Settings.FGpsDataDir =
+        IncludeTrailingPathDelimiter(dir.Path()) + (record ? "with" : "without") + kPathDelimiter;
+    ForceDirectories(form->Settings.FGpsDataDir);
+    form->Settings.FRecordPosition = record;
+    form->Settings.FTexts[1] = "%Latitude% %Longitude%";
+    StartReader();
+    Fix(UtcNow());  // 55 deg 40.1234' N, 37 deg 36.5678' E
+    Tick(0);
+    EXPECT_EQ(Says().back(), "Say155.668723 37.609463");
+    const TrackLoadSettings track{form->Settings.FGpsDataDir, 0, 0};
+    RecordList records;
+    std::string report;
+    LoadRecords(track, static_cast<int64_t>(May17()), records, report, nullptr);
+    ASSERT_EQ(records.size(), 1u);
+    if (record) {
+      ASSERT_TRUE(GetRecordPosition(*records[0]));
+      EXPECT_NEAR(GetRecordPosition(*records[0])->Latitude, 55.668723, 1e-6);
+    } else {
+      EXPECT_EQ(records[0]->Extra1, (std::array<uint8_t, 10>{}));
+      EXPECT_EQ(records[0]->Extra2, (std::array<uint8_t, 10>{}));
+    }
+  }
 }
 
 TEST_F(PublishingCycle, StaleTicksAppendNothingAndHalfASecondIsTooSoon) {

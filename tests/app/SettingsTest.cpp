@@ -202,6 +202,26 @@ TEST(Settings, ASettingsPathThatIsADeviceIsNotRead) {
   EXPECT_NE(dir.Read("GpsLog.txt").find(Cp1251(" не является обычным файлом")), std::string::npos);
 }
 
+TEST(Settings, RmcTalkersListsTwoLetterIdsAndFallsBackToGp) {
+  const std::pair<std::string, std::vector<std::string>> good[] = {
+      {"GP", {"GP"}}, {"GN,GP", {"GN", "GP"}}, {" GN , GL ", {"GN", "GL"}}, {"ZZ", {"ZZ"}}};
+  for (const auto& [text, list] : good) EXPECT_EQ(ParseRmcTalkers(text), list) << text;
+  for (const std::string bad : {"", "gp", "GPS", "G", "GP,", ",GP", "GP;GN", "G1", "GP,,GN"})
+    EXPECT_EQ(ParseRmcTalkers(bad), std::nullopt) << bad;
+
+  SettingsRun defaults("[GPS]\nPort=3\n");
+  EXPECT_EQ(defaults.form->Settings.FRmcTalkers, std::vector<std::string>{"GP"});
+  EXPECT_FALSE(defaults.form->Settings.FRecordPosition);
+  SettingsRun set("[GPS]\nPort=3\nRmcTalkers=GN,GP\nRecordPosition=1\n");
+  EXPECT_EQ(set.form->Settings.FRmcTalkers, (std::vector<std::string>{"GN", "GP"}));
+  EXPECT_TRUE(set.form->Settings.FRecordPosition);
+  EXPECT_NE(set.Log().find("RecordPosition=True\r\n"), std::string::npos);
+  EXPECT_NE(set.Log().find("RmcTalkers=GN,GP\r\n"), std::string::npos);
+  SettingsRun bad("[GPS]\nPort=3\nRmcTalkers=gn\n");
+  EXPECT_EQ(bad.form->Settings.FRmcTalkers, std::vector<std::string>{"GP"});
+  EXPECT_NE(bad.Log().find(Cp1251("неверный список RmcTalkers 'gn'")), std::string::npos);
+}
+
 TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("GpsSettings.ini"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "ReaderFixture.h"
@@ -119,6 +121,46 @@ TEST(RmcParser, AcceptedAndRejectedSentences) {
     r.Reader.ParseRMC(c.Sentence);
     EXPECT_EQ(r.Reader.Fix(), c.Fix);
     EXPECT_EQ(r.Reader.FStatus.load(), c.Status);
+  }
+}
+
+// The position fields are read into their own place; whatever they hold, the
+// rest of the parse is as without them (the table above).
+TEST(RmcParser, PositionIsReadWhenAllFourFieldsAreWellFormed) {
+  struct Case {
+    const char* Legend;
+    std::string Fields;  // fields 3 to 6
+    std::optional<GeoPosition> Expected;
+  };
+  const Case cases[] = {
+      {"north east", "5540.1234,N,03736.5678,E", GeoPosition{55.66872333, 37.60946333}},
+      {"south west", "3351.0000,S,15112.6000,W", GeoPosition{-33.85, -151.21}},
+      {"no fraction", "0000,N,00000,E", GeoPosition{0, 0}},
+      {"empty", ",,,", std::nullopt},
+      {"no hemisphere", "5540.1234,,03736.5678,E", std::nullopt},
+      {"lower-case hemisphere", "5540.1234,n,03736.5678,e", std::nullopt},
+      {"60 minutes", "5560.0000,N,03736.5678,E", std::nullopt},
+      {"latitude beyond 90", "9100.0000,N,03736.5678,E", std::nullopt},
+      {"longitude beyond 180", "5540.1234,N,18100.0000,E", std::nullopt},
+      {"sign", "-5540.1234,N,03736.5678,E", std::nullopt},
+      {"exponent", "5540e1,N,03736.5678,E", std::nullopt},
+      {"two points", "5540.12.34,N,03736.5678,E", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Legend);
+    const std::string body = "GPRMC,093015.50,A," + c.Fields + ",10.0,270.0,150325,,,A";
+    unsigned sum = 0;
+    for (const char ch : body) sum ^= static_cast<unsigned char>(ch);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum);
+    SuspendedReader r;
+    r.Reader.ParseRMC("$" + body + tail);
+    EXPECT_EQ(r.Reader.FStatus.load(), gsFixOk);
+    const std::optional<GeoPosition> position = r.Reader.Position();
+    ASSERT_EQ(position.has_value(), c.Expected.has_value());
+    if (!position) continue;
+    EXPECT_NEAR(position->Latitude, c.Expected->Latitude, 1e-8);
+    EXPECT_NEAR(position->Longitude, c.Expected->Longitude, 1e-8);
   }
 }
 

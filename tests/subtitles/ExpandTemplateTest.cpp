@@ -8,6 +8,7 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "subtitles/ExpandTemplate.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -157,6 +158,26 @@ TEST(ExpandTemplate, CustomTextsNamingEachOtherAreCutAtTheCap) {
     EXPECT_LE(expanded.size(), kMaxExpandedText) << row.Legend;
     EXPECT_EQ(expanded.substr(0, 10), row.Text.substr(0, 10)) << row.Legend;
   }
+}
+
+TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  const RegionalSettings russian = RegionalSettings::Russian();
+  TGpsDataType placed = Fix();
+  ASSERT_TRUE(SetRecordPosition(placed, 55.7558123, -37.6173));
+  TGpsDataType southWest = Fix();
+  ASSERT_TRUE(SetRecordPosition(southWest, -0.0000004, 179.9999996));
+  const TGpsDataType nowhere = Fix();
+  const std::string both = "%Latitude% %Longitude%";
+  EXPECT_EQ(ExpandTemplate(&placed, both, kNow, {2, nullptr, &english}), "55.755812 -37.617300");
+  EXPECT_EQ(ExpandTemplate(&placed, both, kNow, {2, nullptr, &russian}), "55,755812 -37,617300");
+  EXPECT_EQ(ExpandTemplate(&southWest, both, kNow, {2, nullptr, &english}), "0.000000 180.000000");
+  EXPECT_EQ(ExpandTemplate(&nowhere, both, kNow, {2, nullptr, &english}), "--- ---");
+  EXPECT_EQ(ExpandTemplate(nullptr, both, kNow, {2, nullptr, &english}), "--- ---");
+  // Only a template that names them gets them: a custom text holding the
+  // names shows them literally, as before there were such placeholders.
+  const std::vector<TCustomText> live = {{"%Latitude%", 1}};
+  EXPECT_EQ(ExpandTemplate(&placed, "%QustomText1%", kNow, {2, &live, &english}), "%Latitude%");
 }
 
 TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {
