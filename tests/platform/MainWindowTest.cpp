@@ -10,6 +10,7 @@
 
 #include "FakePlatform.h"
 #include "app/Orvitel.h"
+#include "subtitles/ExpandTemplate.h"
 #include "core/Cp1251.h"
 #include "platform/win32/MainWindow.h"
 
@@ -117,7 +118,8 @@ TEST_F(MainWindowFixture, CopyDataReachesTheFormWithExactBytesAndAnswersZero) {
   EXPECT_EQ(SendCopyData(2, 0, big.data(), static_cast<DWORD>(big.size())), 0);
   EXPECT_EQ(SendCopyData(1, 0x2468, big.data(), static_cast<DWORD>(big.size())), 0);
   ASSERT_EQ(platform.Sent.size(), 4u);
-  EXPECT_EQ(platform.Sent[3].Payload.size(), big.size());
+  // The request's expansion stops at its cap.
+  EXPECT_EQ(platform.Sent[3].Payload, big.substr(0, kMaxExpandedText));
 }
 
 TEST_F(MainWindowFixture, ShutdownQueryAndCloseAskToQuitWithCodeZero) {
