@@ -7,6 +7,7 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "track/BinaryFile.h"
+#include "track/DayFileReader.h"
 
 namespace orvitel {
 namespace {
@@ -77,16 +78,11 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
       continue;
     }
     TBinaryFile file(name, TBinaryFile::Mode::Read);
-    int64_t count = 0;
     try {
-      const int64_t size = file.Size();
-      while (file.Position() < size) {
-        TGpsDataType record;
-        record.LoadFromFile(file);
+      const int64_t count = ReadDayFile(file, [&](TGpsDataType&& record) {
         record.LocalTime -= settings.TimeShift;
         sink(std::move(record));
-        ++count;
-      }
+      });
       report += Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
                 Cp1251(" записей\r\n");
     } catch (const std::exception& error) {

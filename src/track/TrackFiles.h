@@ -42,6 +42,8 @@ struct TrackLoadSettings {
 // of the video length + 1, appending every record to the list (emptied
 // first) and a line per day to the report (emptied first). A record that
 // cannot be read ends its file with a level-1 log line and no report line.
+// A file the recorder appends to meanwhile is read to its new end; a record
+// it has not finished writing is left out without a log line.
 // A file that exists but cannot be opened ends the load with EInOutError.
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
                  std::string& report, const LogSink& log);

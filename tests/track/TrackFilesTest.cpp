@@ -290,6 +290,45 @@ TEST(LoadRecords, AnUnreadableRecordEndsItsFileOnly) {
   EXPECT_EQ(loader.Log[1].Level, 1);
 }
 
+// The recorder appends to the day file while a subtitle run reads it.
+TEST(LoadRecords, ReadsOnWhileRecordsArrive) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  const std::string name = GpsDataFileName(DirOf(dir), day);
+  const std::string partial = Sample(At(day, 9, 0, 9), 9).Serialize().substr(0, 30);
+  struct Row {
+    const char* legend;
+    bool endsPartial;  // a record still being written when the load ends
+  };
+  for (const Row row : {Row{"whole records", false}, Row{"then a partial one", true}}) {
+    testing::WriteWholeFile(name, Sample(At(day, 9, 0, 0), 1).Serialize());
+    TrackLoadSettings settings{DirOf(dir), 0, 0};
+    std::vector<double> speeds;
+    std::string report;
+    std::vector<LogLine> log;
+    LoadRecords(
+        settings, static_cast<int64_t>(day),
+        [&](TGpsDataType&& record) {
+          speeds.push_back(record.Speed);
+          if (speeds.size() == 1) {
+            AppendRecord(DirOf(dir), Sample(At(day, 9, 0, 1), 2), day);
+            AppendRecord(DirOf(dir), Sample(At(day, 9, 0, 2), 3), day);
+          }
+          if (speeds.size() == 3 && row.endsPartial) {
+            const std::string whole = testing::ReadWholeFile(name) + partial;
+            testing::WriteWholeFile(name, whole);
+          }
+        },
+        report,
+        [&](const std::string& m, int32_t level) {
+          log.push_back({m, level});
+        });
+    EXPECT_EQ(speeds, (std::vector<double>{1, 2, 3})) << row.legend;
+    EXPECT_TRUE(log.empty()) << row.legend;
+    EXPECT_NE(report.find(ReadLine(name, 3)), std::string::npos) << row.legend;
+  }
+}
+
 TEST(LoadRecords, ADirectoryNamedLikeADayFileIsNotAFile) {
   TempDir dir;
   const TDateTime day = Day(2024, 5, 17);
