@@ -20,7 +20,7 @@ TBinaryFile::TBinaryFile(const std::string& path, Mode mode) : FPath(path) {
   FFile = OpenFile(path, mode);
   if (FFile == nullptr) {
     const int error = errno;
-    if (mode == Mode::Create)
+    if (mode == Mode::Create || mode == Mode::CreateNew)
       throw EInOutError("Cannot create file \"" + path + "\". " + Reason(error));
     throw EInOutError("Cannot open file \"" + path + "\". " + Reason(error));
   }
