@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "core/Cp1251.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
-#include "subtitles/SrtTime.h"
+#include "subtitles/SrtOutput.h"
 #include "subtitles/VideoFileName.h"
 #include "track/BinaryFile.h"
 
@@ -19,8 +20,6 @@ const std::string kCrLf = "\r\n";
 constexpr int64_t kMsPerSecond = 1000;
 // A record is shown while the entry's end is at most this much later.
 constexpr int64_t kFreshnessMs = 2000;
-// Written to the file in pieces of about this size.
-constexpr size_t kWriteChunk = 64 * 1024;
 // Times are compared in whole milliseconds. A time that is no number or lies
 // beyond any calendar is put out of reach instead of being converted.
 constexpr double kMsRange = 1e15;
@@ -63,45 +62,16 @@ struct Sample {
   }
 };
 
-// Collects the entries and writes them in large pieces.
-class SrtOutput {
+// The SRT file on disk.
+class SrtDiskFile final : public SrtOutput::File {
  public:
-  explicit SrtOutput(const std::string& path) : FFile(path, TBinaryFile::Mode::Create) {}
-
-  void Entry(int64_t index, int64_t startMs, int64_t endMs, const std::string& text) {
-    FPending += IntToStr(index);
-    FPending += kCrLf;
-    FPending += SrtTimeRangeMs(startMs, endMs);
-    FPending += kCrLf;
-    FPending += text;
-    FPending += kCrLf;
-    FPending += kCrLf;
-    FPending += kCrLf;
-    if (FPending.size() >= kWriteChunk) Flush();
-  }
-
-  void Close() {
-    Flush();
-    FFile.Close();
-  }
-
-  // On the way out with an error: the entries made so far still go to the
-  // file, as far as it takes them.
-  void Abandon() noexcept {
-    try {
-      Flush();
-    } catch (...) {
-    }
-  }
+  explicit SrtDiskFile(const std::string& path) : FFile(path, TBinaryFile::Mode::Create) {}
+  void Write(const void* data, size_t size) override { FFile.Write(data, size); }
+  int64_t Position() const override { return FFile.Position(); }
+  void Close() override { FFile.Close(); }
 
  private:
-  void Flush() {
-    FFile.Write(FPending.data(), FPending.size());
-    FPending.clear();
-  }
-
   TBinaryFile FFile;
-  std::string FPending;
 };
 
 }  // namespace
@@ -154,7 +124,7 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     bool haveCurrent = false;
     int64_t currentMs = 0;
 
-    srt.emplace(ChangeFileExt(videoPath, ".srt"));
+    srt.emplace(std::make_unique<SrtDiskFile>(ChangeFileExt(videoPath, ".srt")));
     const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
     int64_t withData = 0, withoutData = 0, index = 1;
     for (int64_t t = startMs; t - startMs <= lengthMs; ++index) {
