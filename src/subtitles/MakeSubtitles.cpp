@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/Cp1251.h"
+#include "core/Errors.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
 #include "subtitles/SrtOutput.h"
@@ -94,6 +95,11 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
   }
 
   std::optional<SrtOutput> srt;
+  int64_t unshown = 0;  // records whose values could not be shown
+  const auto reportUnshown = [&] {
+    if (unshown > 0)
+      logText += Cp1251("Записей, которые не удалось показать: ") + IntToStr(unshown) + kCrLf;
+  };
   try {
     const std::string& text = settings.Texts[static_cast<size_t>(name[kCameraDigitAt] - '0')];
     // Only what an entry can show is kept of each record, and nothing of
@@ -122,6 +128,7 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     size_t next = 0;
     TGpsDataType current;
     bool haveCurrent = false;
+    bool currentShows = true;  // false once its values failed to show
     int64_t currentMs = 0;
 
     srt.emplace(std::make_unique<SrtDiskFile>(ChangeFileExt(videoPath, ".srt")));
@@ -131,24 +138,38 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
       // The next whole second of the clock, or the next record if earlier.
       int64_t end = t - ((t % kMsPerSecond) + kMsPerSecond) % kMsPerSecond + kMsPerSecond;
       if (next < samples.size() && samples[next].Ms < end) end = samples[next].Ms;
-      const bool fresh = haveCurrent && end - currentMs <= kFreshnessMs;
+      bool fresh = haveCurrent && currentShows && end - currentMs <= kFreshnessMs;
+      std::string shown;
+      if (fresh) {
+        try {
+          shown = ExpandTemplate(&current, text, FromMs(t), context);
+        } catch (const Exception&) {
+          // A corrupt record: its entries show no data, and the run goes on.
+          fresh = false;
+          currentShows = false;
+          ++unshown;
+        }
+      }
+      if (!fresh) shown = ExpandTemplate(nullptr, text, FromMs(t), context);
       ++(fresh ? withData : withoutData);
-      srt->Entry(index, t - startMs + 1, end - startMs,
-                 ExpandTemplate(fresh ? &current : nullptr, text, FromMs(t), context));
+      srt->Entry(index, t - startMs + 1, end - startMs, shown);
       t = end;
       if (next < samples.size() && samples[next].Ms == t) {
         samples[next].To(current);
         haveCurrent = true;
+        currentShows = true;
         currentMs = t;
         ++next;
       }
     }
     samples = {};
     srt->Close();
+    reportUnshown();
     logText += Cp1251("Записано ") + IntToStr(withData + withoutData) +
                Cp1251(" элементов. Из них ") + IntToStr(withData) + Cp1251(" содержат GPS данные");
   } catch (...) {
     if (srt) srt->Abandon();
+    reportUnshown();
     log(logText, 5);
     throw;
   }
