@@ -33,6 +33,7 @@ enum class FileOpenMode {
   ReadWrite,     // an existing file, reading and writing, position at 0
   Create,        // a new empty file (an existing one is emptied), writing
   OpenOrCreate,  // reading and writing, created when missing, never emptied
+  CreateNew,     // a new file, writing; fails when the name is taken
 };
 
 // Opens the file with no deny mode, so other openers may read and write it

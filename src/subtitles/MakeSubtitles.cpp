@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "core/Cp1251.h"
+#include "core/Errors.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
-#include "subtitles/SrtTime.h"
+#include "subtitles/SrtOutput.h"
 #include "subtitles/VideoFileName.h"
 #include "track/BinaryFile.h"
 
@@ -19,8 +21,6 @@ const std::string kCrLf = "\r\n";
 constexpr int64_t kMsPerSecond = 1000;
 // A record is shown while the entry's end is at most this much later.
 constexpr int64_t kFreshnessMs = 2000;
-// Written to the file in pieces of about this size.
-constexpr size_t kWriteChunk = 64 * 1024;
 // Times are compared in whole milliseconds. A time that is no number or lies
 // beyond any calendar is put out of reach instead of being converted.
 constexpr double kMsRange = 1e15;
@@ -63,45 +63,16 @@ struct Sample {
   }
 };
 
-// Collects the entries and writes them in large pieces.
-class SrtOutput {
+// The SRT file on disk.
+class SrtDiskFile final : public SrtOutput::File {
  public:
-  explicit SrtOutput(const std::string& path) : FFile(path, TBinaryFile::Mode::Create) {}
-
-  void Entry(int64_t index, int64_t startMs, int64_t endMs, const std::string& text) {
-    FPending += IntToStr(index);
-    FPending += kCrLf;
-    FPending += SrtTimeRangeMs(startMs, endMs);
-    FPending += kCrLf;
-    FPending += text;
-    FPending += kCrLf;
-    FPending += kCrLf;
-    FPending += kCrLf;
-    if (FPending.size() >= kWriteChunk) Flush();
-  }
-
-  void Close() {
-    Flush();
-    FFile.Close();
-  }
-
-  // On the way out with an error: the entries made so far still go to the
-  // file, as far as it takes them.
-  void Abandon() noexcept {
-    try {
-      Flush();
-    } catch (...) {
-    }
-  }
+  explicit SrtDiskFile(const std::string& path) : FFile(path, TBinaryFile::Mode::Create) {}
+  void Write(const void* data, size_t size) override { FFile.Write(data, size); }
+  int64_t Position() const override { return FFile.Position(); }
+  void Close() override { FFile.Close(); }
 
  private:
-  void Flush() {
-    FFile.Write(FPending.data(), FPending.size());
-    FPending.clear();
-  }
-
   TBinaryFile FFile;
-  std::string FPending;
 };
 
 }  // namespace
@@ -124,6 +95,11 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
   }
 
   std::optional<SrtOutput> srt;
+  int64_t unshown = 0;  // records whose values could not be shown
+  const auto reportUnshown = [&] {
+    if (unshown > 0)
+      logText += Cp1251("Записей, которые не удалось показать: ") + IntToStr(unshown) + kCrLf;
+  };
   try {
     const std::string& text = settings.Texts[static_cast<size_t>(name[kCameraDigitAt] - '0')];
     // Only what an entry can show is kept of each record, and nothing of
@@ -152,33 +128,48 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     size_t next = 0;
     TGpsDataType current;
     bool haveCurrent = false;
+    bool currentShows = true;  // false once its values failed to show
     int64_t currentMs = 0;
 
-    srt.emplace(ChangeFileExt(videoPath, ".srt"));
+    srt.emplace(std::make_unique<SrtDiskFile>(ChangeFileExt(videoPath, ".srt")));
     const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
     int64_t withData = 0, withoutData = 0, index = 1;
     for (int64_t t = startMs; t - startMs <= lengthMs; ++index) {
       // The next whole second of the clock, or the next record if earlier.
       int64_t end = t - ((t % kMsPerSecond) + kMsPerSecond) % kMsPerSecond + kMsPerSecond;
       if (next < samples.size() && samples[next].Ms < end) end = samples[next].Ms;
-      const bool fresh = haveCurrent && end - currentMs <= kFreshnessMs;
+      bool fresh = haveCurrent && currentShows && end - currentMs <= kFreshnessMs;
+      std::string shown;
+      if (fresh) {
+        try {
+          shown = ExpandTemplate(&current, text, FromMs(t), context);
+        } catch (const Exception&) {
+          // A corrupt record: its entries show no data, and the run goes on.
+          fresh = false;
+          currentShows = false;
+          ++unshown;
+        }
+      }
+      if (!fresh) shown = ExpandTemplate(nullptr, text, FromMs(t), context);
       ++(fresh ? withData : withoutData);
-      srt->Entry(index, t - startMs + 1, end - startMs,
-                 ExpandTemplate(fresh ? &current : nullptr, text, FromMs(t), context));
+      srt->Entry(index, t - startMs + 1, end - startMs, shown);
       t = end;
       if (next < samples.size() && samples[next].Ms == t) {
         samples[next].To(current);
         haveCurrent = true;
+        currentShows = true;
         currentMs = t;
         ++next;
       }
     }
     samples = {};
     srt->Close();
+    reportUnshown();
     logText += Cp1251("Записано ") + IntToStr(withData + withoutData) +
                Cp1251(" элементов. Из них ") + IntToStr(withData) + Cp1251(" содержат GPS данные");
   } catch (...) {
     if (srt) srt->Abandon();
+    reportUnshown();
     log(logText, 5);
     throw;
   }

@@ -20,9 +20,10 @@ struct SubtitleSettings {
 // second of the clock and every record to the next, from the start in the
 // video's name until the video length has passed, each showing the camera's
 // template expanded with the last record reached when it is at most 2 s old.
-// Logs one report at level 5 on every way out (and a level-1 line for a name
-// that does not decode, which makes no file). Errors of the day files and
-// the SRT file go on to the caller after the report is logged.
+// A record whose values cannot be shown (a corrupt one) shows as no data, and
+// the report counts such records. Logs one report at level 5 on every way out (and a level-1 line
+// for a name that does not decode, which makes no file). Errors of the day files and the SRT file
+// go on to the caller after the report is logged.
 void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
                    const LogSink& log);
 

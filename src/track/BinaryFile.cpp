@@ -20,7 +20,7 @@ TBinaryFile::TBinaryFile(const std::string& path, Mode mode) : FPath(path) {
   FFile = OpenFile(path, mode);
   if (FFile == nullptr) {
     const int error = errno;
-    if (mode == Mode::Create)
+    if (mode == Mode::Create || mode == Mode::CreateNew)
       throw EInOutError("Cannot create file \"" + path + "\". " + Reason(error));
     throw EInOutError("Cannot open file \"" + path + "\". " + Reason(error));
   }
@@ -37,6 +37,8 @@ TBinaryFile::~TBinaryFile() {
 
 size_t TBinaryFile::Refill() {
   FBuffer.resize(kReadBufferSize);
+  // The end of the file seen before is no end once the file has grown.
+  std::clearerr(FFile);
   errno = 0;
   const size_t got = std::fread(FBuffer.data(), 1, FBuffer.size(), FFile);
   FBuffer.resize(got);
@@ -48,16 +50,17 @@ size_t TBinaryFile::Refill() {
 void TBinaryFile::Read(void* buffer, size_t size) {
   if (size == 0) return;
   if (!FBuffered) {
+    std::clearerr(FFile);
     errno = 0;
     const size_t got = std::fread(buffer, 1, size, FFile);
     FPosition += static_cast<int64_t>(got);
     if (got == size) return;
     if (std::ferror(FFile)) throw EInOutError(Reason(errno));
-    throw EInOutError("Read beyond end of file");
+    throw EReadBeyondEnd();
   }
   char* out = static_cast<char*>(buffer);
   while (size > 0) {
-    if (FBufferAt == FBuffer.size() && Refill() == 0) throw EInOutError("Read beyond end of file");
+    if (FBufferAt == FBuffer.size() && Refill() == 0) throw EReadBeyondEnd();
     const size_t take = std::min(size, FBuffer.size() - FBufferAt);
     std::memcpy(out, FBuffer.data() + FBufferAt, take);
     FBufferAt += take;
@@ -88,6 +91,19 @@ void TBinaryFile::SeekToEnd() {
   const int64_t end = TellFile(FFile);
   if (end < 0) throw EInOutError(Reason(errno));
   FPosition = end;
+}
+
+void TBinaryFile::Seek(int64_t position) {
+  FBuffer.clear();
+  FBufferAt = 0;
+  errno = 0;
+  if (!SeekFile(FFile, position, SEEK_SET)) throw EInOutError(Reason(errno));
+  FPosition = position;
+}
+
+void TBinaryFile::Truncate(int64_t length) {
+  errno = 0;
+  if (!TruncateFile(FFile, length)) throw EInOutError(Reason(errno));
 }
 
 void TBinaryFile::Close() {

@@ -8,9 +8,16 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Errors.h"
 #include "core/FileSystem.h"
 
 namespace orvitel {
+
+// The file ended inside a read ("Read beyond end of file").
+class EReadBeyondEnd : public EInOutError {
+ public:
+  EReadBeyondEnd() : EInOutError("Read beyond end of file") {}
+};
 
 class TBinaryFile {
  public:
@@ -22,8 +29,8 @@ class TBinaryFile {
   TBinaryFile(const TBinaryFile&) = delete;
   TBinaryFile& operator=(const TBinaryFile&) = delete;
 
-  // Delivers all the bytes or throws EInOutError ("Read beyond end of file"
-  // when the file ends first).
+  // Delivers all the bytes or throws EInOutError (EReadBeyondEnd when the
+  // file ends first). Bytes another opener appends meanwhile are read too.
   void Read(void* buffer, size_t size);
   // Writes all the bytes or throws EInOutError.
   void Write(const void* data, size_t size);
@@ -31,6 +38,10 @@ class TBinaryFile {
   int64_t Position() const { return FPosition; }
   int64_t Size();
   void SeekToEnd();
+  // Throws EInOutError when the position cannot be set.
+  void Seek(int64_t position);
+  // Cuts the file back to the given length; throws EInOutError.
+  void Truncate(int64_t length);
 
   // Throws EInOutError when buffered bytes cannot be written.
   void Close();

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "track/BinaryFile.h"
+#include "track/DayFileReader.h"
+#include "track/TrackAppender.h"
 
 namespace orvitel {
 namespace {
@@ -35,23 +38,14 @@ void FillRecord(TGpsDataType& record, TDateTime now, int32_t status, TDateTime g
   record.TzBias = static_cast<double>(static_cast<long double>(bias) / 24.0L / 60.0L);
 }
 
-void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime time) {
-  const std::string name = GpsDataFileName(dir, time);
-  if (name.empty()) return;
-  try {
-    const bool exists = FileExists(name);
-    TBinaryFile file(name, exists ? TBinaryFile::Mode::ReadWrite : TBinaryFile::Mode::Create);
-    file.SeekToEnd();
-    const int64_t length = file.Position();
-    try {
-      record.SaveToFile(file);
-      file.Close();
-    } catch (...) {
-      file.CloseAndTruncate(length);
-    }
-  } catch (...) {
-    // A lost sample is not worth a report; the next append tries again.
-  }
+void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime time,
+                  const LogSink& log) {
+  // One run's knowledge of the day files, for callers without an appender
+  // of their own.
+  static std::mutex lock;
+  static TrackAppender appender;
+  const std::lock_guard<std::mutex> guard(lock);
+  appender.Append(dir, record, time, log);
 }
 
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
@@ -77,16 +71,11 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
       continue;
     }
     TBinaryFile file(name, TBinaryFile::Mode::Read);
-    int64_t count = 0;
     try {
-      const int64_t size = file.Size();
-      while (file.Position() < size) {
-        TGpsDataType record;
-        record.LoadFromFile(file);
+      const int64_t count = ReadDayFile(file, [&](TGpsDataType&& record) {
         record.LocalTime -= settings.TimeShift;
         sink(std::move(record));
-        ++count;
-      }
+      });
       report += Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
                 Cp1251(" записей\r\n");
     } catch (const std::exception& error) {

@@ -27,10 +27,14 @@ std::string GpsDataFileName(const std::string& dir, TDateTime date);
 void FillRecord(TGpsDataType& record, TDateTime now, int32_t status, TDateTime gpsTime,
                 double speed, long double course, int32_t bias);
 
-// Appends the record to the day file of the time. Never throws and reports
+// Appends the record to the day file of the time, creating the file when
+// missing and never emptying it. Never throws; a failed append reports
 // nothing. A write that fails part-way cuts the file back to its old length,
-// so that no partial record is left for the loader to misread.
-void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime time);
+// so that no partial record is left for the loader to misread. The end of the
+// file is mended first as TrackAppender does, by one appender the callers of
+// this function share; the log receives its line.
+void AppendRecord(const std::string& dir, const TGpsDataType& record, TDateTime time,
+                  const LogSink& log = nullptr);
 
 struct TrackLoadSettings {
   std::string Dir;
@@ -42,6 +46,8 @@ struct TrackLoadSettings {
 // of the video length + 1, appending every record to the list (emptied
 // first) and a line per day to the report (emptied first). A record that
 // cannot be read ends its file with a level-1 log line and no report line.
+// A file the recorder appends to meanwhile is read to its new end; a record
+// it has not finished writing is left out without a log line.
 // A file that exists but cannot be opened ends the load with EInOutError.
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList& records,
                  std::string& report, const LogSink& log);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "TempDir.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
@@ -39,6 +41,31 @@ TEST(FileSystem, TruncatesAnOpenFile) {
   EXPECT_EQ(FileSize(f), 4);
   std::fclose(f);
   EXPECT_EQ(temp.Read("data"), "0123");
+}
+
+// The modes that create a file never empty or replace one that is there.
+TEST(FileSystem, CreatingModesKeepAnExistingFile) {
+  TempDir temp;
+  for (const FileOpenMode mode : {FileOpenMode::OpenOrCreate, FileOpenMode::CreateNew}) {
+    const std::string missing = temp.File("new" + std::to_string(static_cast<int>(mode)));
+    std::FILE* created = OpenFile(missing, mode);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(std::fwrite("abc", 1, 3, created), 3u);
+    std::fclose(created);
+    EXPECT_EQ(testing::ReadWholeFile(missing), "abc");
+
+    temp.Write("kept", "0123456789");
+    std::FILE* existing = OpenFile(temp.File("kept"), mode);
+    if (mode == FileOpenMode::CreateNew) {
+      EXPECT_EQ(existing, nullptr);
+      EXPECT_EQ(errno, EEXIST);
+    } else {
+      ASSERT_NE(existing, nullptr);
+      EXPECT_EQ(FileSize(existing), 10);
+      std::fclose(existing);
+    }
+    EXPECT_EQ(temp.Read("kept"), "0123456789");
+  }
 }
 
 TEST(FileSystem, EmptyAndMissingPaths) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,19 +293,53 @@ TEST(MakeSubtitles, ErrorsAreRaisedAfterTheReportIsLogged) {
            Missing(run.DayFile(day + 1)),
        5}};
   EXPECT_EQ(run.Log, expected);
+}
 
-  // A record whose values cannot be shown ends the run the same way; the
-  // entries before it stay in the file.
-  SubtitleRun corrupt;
-  corrupt.Settings.Track.VideoFileLength = 3.0 / 24 / 3600;
-  corrupt.Record(After(kStart250, 1750), 1e300);
-  EXPECT_THROW(corrupt.Make(corrupt.VideoDir.File("CAM2_240517_134501_250.avi")), Exception);
-  EXPECT_EQ(
-      corrupt.VideoDir.Read("CAM2_240517_134501_250.srt"),
-      Srt({{"00:00:00,001 --> 00:00:00,750", "[]"}, {"00:00:00,751 --> 00:00:01,750", "[]"}}));
-  ASSERT_EQ(corrupt.Log.size(), 1u);
-  EXPECT_EQ(corrupt.Log[0].Level, 5);
-  EXPECT_EQ(corrupt.Log[0].Message.find(Cp1251("Записано")), std::string::npos);
+// A record whose values cannot be shown is shown as no data, once or for as
+// long as it is the one in force; the run goes on and the report counts it.
+TEST(MakeSubtitles, ARecordThatCannotBeShownShowsNoDataAndTheRunGoesOn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* legend;
+    void (*corrupt)(TGpsDataType&, double nan);
+  };
+  const Row rows[] = {
+      {"a speed beyond any integer", [](TGpsDataType& r, double) { r.Speed = 1e300; }},
+      {"a heading beyond any integer", [](TGpsDataType& r, double) { r.Heading = -1e30; }},
+      {"a GPS time that is no number", [](TGpsDataType& r, double nan) { r.GpsTime = nan; }},
+      {"a GPS time beyond the calendar", [](TGpsDataType& r, double) { r.GpsTime = 1e9; }},
+  };
+  for (const Row& row : rows) {
+    SubtitleRun run;
+    run.Settings.Track.VideoFileLength = 3.0 / 24 / 3600;
+    run.Settings.Texts[2] = "[%tSpeed% %Heading% %GPSDate%]";
+    run.Record(After(kStart000, 500), 1);
+    TGpsDataType bad;
+    bad.LocalTime = After(kStart000, 1500);
+    bad.GpsTime = bad.LocalTime;
+    row.corrupt(bad, nan);
+    AppendRecord(run.Settings.Track.Dir, bad, bad.LocalTime);
+    run.Record(After(kStart000, 2500), 3);
+    run.Make(run.VideoDir.File("CAM2_240517_134501_000.avi"));
+
+    const std::string one = "[1 0 5/17/2024]", three = "[3 0 5/17/2024]", none = "[ --- ---]";
+    EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_000.srt"),
+              Srt({{"00:00:00,001 --> 00:00:00,500", none},
+                   {"00:00:00,501 --> 00:00:01,000", one},
+                   {"00:00:01,001 --> 00:00:01,500", one},
+                   {"00:00:01,501 --> 00:00:02,000", none},
+                   {"00:00:02,001 --> 00:00:02,500", none},
+                   {"00:00:02,501 --> 00:00:03,000", three},
+                   {"00:00:03,001 --> 00:00:04,000", three}}))
+        << row.legend;
+    ASSERT_EQ(run.Log.size(), 1u) << row.legend;
+    const std::string tail = Found(run.DayFile(At(2024, 5, 17, 0, 0, 0, 0)), 3) +
+                             Missing(run.DayFile(At(2024, 5, 18, 0, 0, 0, 0))) +
+                             Cp1251("Записей, которые не удалось показать: 1\r\n") + Summary(7, 4);
+    ASSERT_GE(run.Log[0].Message.size(), tail.size()) << row.legend;
+    EXPECT_EQ(run.Log[0].Message.substr(run.Log[0].Message.size() - tail.size()), tail)
+        << row.legend;
+  }
 }
 
 TEST(MakeSubtitles, UnreadableDayFileIsLoggedAndTheRestIsWritten) {

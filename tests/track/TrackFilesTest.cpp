@@ -9,6 +9,8 @@
 #include "core/Cp1251.h"
 #include "core/Paths.h"
 #include "track/BinaryFile.h"
+#include "track/DayFileReader.h"
+#include "track/TornTail.h"
 #include "track/TrackFiles.h"
 
 #ifndef _WIN32
@@ -211,6 +213,54 @@ TEST(AppendRecord, AWriteFailingInsideARecordLeavesNoPartOfIt) {
 }
 #endif
 
+// Positions and sizes past 32 bits, on both targets. The records lie after
+// a hole, which a sparse file keeps off the disk.
+TEST(DayFile, RecordsPast2And4GiB) {
+  const TDateTime day = Day(2024, 5, 17);
+  const TGpsDataType first = Sample(At(day, 7, 0, 0), 1);
+  const TGpsDataType second = Sample(At(day, 7, 0, 1), 2);
+  const int64_t recordSize = static_cast<int64_t>(first.Serialize().size());
+  for (const int64_t at : {(int64_t{1} << 31) + 5, (int64_t{1} << 32) + 5}) {
+    TempDir dir;
+    const std::string name = dir.File("big.gpsdat");
+    try {
+      TBinaryFile file(name, TBinaryFile::Mode::OpenOrCreate);
+      file.Seek(at);
+      first.SaveToFile(file);
+      file.Close();
+    } catch (const EInOutError& error) {
+      GTEST_SKIP() << "the file system refused a sparse file of " << at
+                   << " bytes: " << error.what();
+    }
+
+    // An append, and the cut after a failed one.
+    TBinaryFile writer(name, TBinaryFile::Mode::ReadWrite);
+    writer.SeekToEnd();
+    EXPECT_EQ(writer.Position(), at + recordSize);
+    second.SaveToFile(writer);
+    writer.Write("part", 4);
+    EXPECT_TRUE(writer.CloseAndTruncate(at + 2 * recordSize));
+
+    TBinaryFile reader(name, TBinaryFile::Mode::Read);
+    EXPECT_EQ(reader.Size(), at + 2 * recordSize);
+    reader.Seek(at);
+    std::vector<std::string> read;
+    EXPECT_EQ(ReadDayFile(reader, [&](TGpsDataType&& r) { read.push_back(r.Serialize()); }), 2);
+    EXPECT_EQ(read, (std::vector<std::string>{first.Serialize(), second.Serialize()})) << at;
+
+    // A torn end found and moved.
+    TBinaryFile torn(name, TBinaryFile::Mode::ReadWrite);
+    torn.SeekToEnd();
+    torn.Write("\x03torn", 5);
+    const int64_t size = torn.Size();
+    const int64_t end = EndOfLoadableRecords(name, at, size);
+    EXPECT_EQ(end, at + 2 * recordSize);
+    EXPECT_EQ(MoveTornTail(torn, end, size), name + ".torn-1");
+    EXPECT_EQ(torn.Size(), end);
+    EXPECT_EQ(dir.Read("big.gpsdat.torn-1"), "\x03torn");
+  }
+}
+
 TEST(LoadRecords, ReadsTheDayBeforeToTheDayAfterTheVideo) {
   TempDir dir;
   const TDateTime day = Day(2024, 5, 17);
@@ -288,6 +338,45 @@ TEST(LoadRecords, AnUnreadableRecordEndsItsFileOnly) {
   EXPECT_EQ(loader.Log[1].Message, Cp1251("При чтении файла ") + cut +
                                        Cp1251(" возникла ошибка: Read beyond end of file"));
   EXPECT_EQ(loader.Log[1].Level, 1);
+}
+
+// The recorder appends to the day file while a subtitle run reads it.
+TEST(LoadRecords, ReadsOnWhileRecordsArrive) {
+  TempDir dir;
+  const TDateTime day = Day(2024, 5, 17);
+  const std::string name = GpsDataFileName(DirOf(dir), day);
+  const std::string partial = Sample(At(day, 9, 0, 9), 9).Serialize().substr(0, 30);
+  struct Row {
+    const char* legend;
+    bool endsPartial;  // a record still being written when the load ends
+  };
+  for (const Row row : {Row{"whole records", false}, Row{"then a partial one", true}}) {
+    testing::WriteWholeFile(name, Sample(At(day, 9, 0, 0), 1).Serialize());
+    TrackLoadSettings settings{DirOf(dir), 0, 0};
+    std::vector<double> speeds;
+    std::string report;
+    std::vector<LogLine> log;
+    LoadRecords(
+        settings, static_cast<int64_t>(day),
+        [&](TGpsDataType&& record) {
+          speeds.push_back(record.Speed);
+          if (speeds.size() == 1) {
+            AppendRecord(DirOf(dir), Sample(At(day, 9, 0, 1), 2), day);
+            AppendRecord(DirOf(dir), Sample(At(day, 9, 0, 2), 3), day);
+          }
+          if (speeds.size() == 3 && row.endsPartial) {
+            const std::string whole = testing::ReadWholeFile(name) + partial;
+            testing::WriteWholeFile(name, whole);
+          }
+        },
+        report,
+        [&](const std::string& m, int32_t level) {
+          log.push_back({m, level});
+        });
+    EXPECT_EQ(speeds, (std::vector<double>{1, 2, 3})) << row.legend;
+    EXPECT_TRUE(log.empty()) << row.legend;
+    EXPECT_NE(report.find(ReadLine(name, 3)), std::string::npos) << row.legend;
+  }
 }
 
 TEST(LoadRecords, ADirectoryNamedLikeADayFileIsNotAFile) {

@@ -30,6 +30,23 @@ PathKind PathKindOf(const std::string& path, int64_t* size) {
 
 bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
+namespace {
+
+// Modes fopen has no letters for.
+std::FILE* OpenDescriptor(const std::string& path, int flags, const char* streamMode) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, streamMode);
+  if (file == nullptr) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+}  // namespace
+
 std::FILE* OpenFile(const std::string& path, FileOpenMode mode) {
   switch (mode) {
     case FileOpenMode::Read:
@@ -38,17 +55,10 @@ std::FILE* OpenFile(const std::string& path, FileOpenMode mode) {
       return std::fopen(path.c_str(), "r+b");
     case FileOpenMode::Create:
       return std::fopen(path.c_str(), "wb");
-    case FileOpenMode::OpenOrCreate: {
-      const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      if (fd < 0) return nullptr;
-      std::FILE* file = fdopen(fd, "r+b");
-      if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-      }
-      return file;
-    }
+    case FileOpenMode::OpenOrCreate:
+      return OpenDescriptor(path, O_RDWR | O_CREAT, "r+b");
+    case FileOpenMode::CreateNew:
+      return OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL, "wb");
   }
   return nullptr;
 }

@@ -33,6 +33,25 @@ PathKind PathKindOf(const std::string& path, int64_t* size) {
 
 bool MakeDirectory(const std::string& path) { return _mkdir(path.c_str()) == 0; }
 
+namespace {
+
+// Modes fopen has no letters for, shared with other openers as fopen's are.
+std::FILE* OpenDescriptor(const std::string& path, int flags, const char* streamMode) {
+  int fd = -1;
+  if (_sopen_s(&fd, path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+               _S_IREAD | _S_IWRITE) != 0)
+    return nullptr;
+  std::FILE* file = _fdopen(fd, streamMode);
+  if (file == nullptr) {
+    const int error = errno;
+    _close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+}  // namespace
+
 std::FILE* OpenFile(const std::string& path, FileOpenMode mode) {
   switch (mode) {
     case FileOpenMode::Read:
@@ -41,19 +60,10 @@ std::FILE* OpenFile(const std::string& path, FileOpenMode mode) {
       return std::fopen(path.c_str(), "r+b");
     case FileOpenMode::Create:
       return std::fopen(path.c_str(), "wb");
-    case FileOpenMode::OpenOrCreate: {
-      int fd = -1;
-      if (_sopen_s(&fd, path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
-                   _S_IREAD | _S_IWRITE) != 0)
-        return nullptr;
-      std::FILE* file = _fdopen(fd, "r+b");
-      if (file == nullptr) {
-        const int error = errno;
-        _close(fd);
-        errno = error;
-      }
-      return file;
-    }
+    case FileOpenMode::OpenOrCreate:
+      return OpenDescriptor(path, _O_RDWR | _O_CREAT, "r+b");
+    case FileOpenMode::CreateNew:
+      return OpenDescriptor(path, _O_WRONLY | _O_CREAT | _O_EXCL, "wb");
   }
   return nullptr;
 }
