@@ -17,6 +17,7 @@
 #include "seam/FormPlatform.h"
 #include "seam/ReaderPlatform.h"
 #include "track/GpsDataType.h"
+#include "track/TrackAppender.h"
 
 namespace orvitel {
 
@@ -30,6 +31,7 @@ struct PublishingState {
   TDateTime FLastRecordTime = 0;
   bool FPeerNotAnswering = false;  // a send timed out; logged once until one succeeds
   bool FExpansionCutLogged = false;
+  TrackAppender FTrackAppender;  // knows the day files written this run
 };
 
 // The GPS-to-PC clock offset measured since the last correction.

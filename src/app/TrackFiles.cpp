@@ -17,13 +17,16 @@ void TOrvitel::FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, doub
 // Without RecordPosition the spare fields are written as zeros, as they
 // always were.
 void TOrvitel::AppendRecord(const TGpsDataType& record, TDateTime time) {
+  const LogSink log = [this](const std::string& message, int32_t level) {
+    WriteLog(message, level);
+  };
   if (Settings.FRecordPosition || !GetRecordPosition(record)) {
-    orvitel::AppendRecord(Settings.FGpsDataDir, record, time);
+    Publishing.FTrackAppender.Append(Settings.FGpsDataDir, record, time, log);
     return;
   }
   TGpsDataType withoutPosition = record;
   ClearRecordPosition(withoutPosition);
-  orvitel::AppendRecord(Settings.FGpsDataDir, withoutPosition, time);
+  Publishing.FTrackAppender.Append(Settings.FGpsDataDir, withoutPosition, time, log);
 }
 
 }  // namespace orvitel
