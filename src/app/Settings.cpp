@@ -8,14 +8,12 @@
 namespace orvitel {
 namespace {
 
-constexpr char kSettingsFileName[] = "GpsSettings.ini";
-
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
 void TOrvitel::ReadSettings() {
-  const std::string path = ExtractFilePath(FPlatform.ExecutablePath()) + kSettingsFileName;
+  const std::string path = SettingsFilePath();
   SettingsReadResult read = ReadSettingsFrom(
       [this, &path](const char* section, const char* key, const std::string& def) {
         return FPlatform.ReadProfileString(path, section, key, def);

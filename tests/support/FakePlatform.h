@@ -39,6 +39,7 @@ class FakePlatform : public FakeReaderPlatform, public IFormPlatform {
   void SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
+  bool ClaimInstance(const std::string& settingsPath) override;
   uint32_t RegisterMessageName(const std::string& name) override;
   void ShowErrorMessage(const std::string& message) override;
   void ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) override;
@@ -62,6 +63,8 @@ class FakePlatform : public FakeReaderPlatform, public IFormPlatform {
   // Runs inside SendCopyData, as a peer's reply or command would.
   std::function<void(const SentCopyData&)> OnSend;
   std::vector<int32_t> QuitCodes;
+  bool OtherInstanceRuns = false;
+  std::vector<std::string> InstanceClaims;  // settings paths asked for
   std::vector<std::string> ErrorMessages;
   std::vector<TrayCall> TrayCalls;
   std::vector<std::string> OpenedFiles;
