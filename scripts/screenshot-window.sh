@@ -3,7 +3,8 @@
 # Wine on a private X display, for looking at the window without a Windows
 # desktop. The port is one nobody links, so the labels show a bad port.
 #   scripts/screenshot-window.sh ORVITEL_EXE OUTPUT.png [WINEPREFIX]
-# The prefix defaults to the Windows build tree's test prefix.
+# The prefix defaults to the Windows build tree's test prefix; its wineserver
+# is stopped on the way out, so run this while no tests use that prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
