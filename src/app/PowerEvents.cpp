@@ -10,7 +10,7 @@ namespace orvitel {
 namespace {
 
 constexpr uintptr_t kPowerQuerySuspend = 0;  // PBT_APMQUERYSUSPEND, before Vista
-constexpr uintptr_t kPowerSuspend = 4;       // PBT_APMSUSPEND, the only one Vista on send
+constexpr uintptr_t kPowerSuspend = 4;       // PBT_APMSUSPEND, all that Vista and later send
 constexpr int32_t kClockLogLevel = 5;
 constexpr int32_t kClockRefusedLogLevel = 1;
 
