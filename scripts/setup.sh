@@ -12,6 +12,8 @@ packages=(
   # Export checks: GPX read back by GPSBabel and gpxpy, validated by xmllint
   # against the GPX 1.1 schema, which Debian ships in pytrainer.
   gpsbabel python3-gpxpy libxml2-utils pytrainer
+  # Pictures of the status window under Xvfb (scripts/screenshot-window.sh).
+  imagemagick
 )
 
 missing=()

@@ -23,16 +23,19 @@ TOrvitel::~TOrvitel() = default;
 
 bool TOrvitel::ShowMainForm() const { return FArguments.size() == 2 && FArguments[1] == kNotHide; }
 
-bool TOrvitel::VideoFileMode() const { return FArguments.size() >= 2 && FArguments[1] != kNotHide; }
+bool TOrvitel::IsVideoFileMode() const {
+  return FArguments.size() >= 2 && FArguments[1] != kNotHide;
+}
 
 void TOrvitel::FormCreate() {
   Publishing.FGpsData = std::make_unique<TGpsDataType>();
   Tray.FTaskbarCreatedMsg = FPlatform.RegisterMessageName("TaskbarCreated");
+  if (!ClaimInstance()) return;
   ReadSettings();
   AddTrayIcon(0);
   StartButtonClick();
 
-  if (VideoFileMode()) {
+  if (IsVideoFileMode()) {
     const std::string& videoPath = FArguments[1];
     if (!FileExists(videoPath))
       WriteLog(Cp1251("Предупреждение: Файл ") + videoPath +
@@ -46,8 +49,17 @@ void TOrvitel::FormCreate() {
   }
 }
 
+// Runs once: at the end of the message loop, or earlier when the session
+// ends.
 void TOrvitel::FormDestroy() {
+  if (Lifecycle.FDestroyed) return;
+  Lifecycle.FDestroyed = true;
   StopButtonClick();
+  if (Lifecycle.FOtherInstance) {
+    // Its one line is all it logs, and it never had an icon.
+    Publishing.FGpsData.reset();
+    return;
+  }
   WriteLog("---------Finishing----------", 1);
   Publishing.FGpsData.reset();
   RemoveTrayIcon();
@@ -67,6 +79,19 @@ void TOrvitel::StopButtonClick() {
 
 void TOrvitel::Exit1Click() { FPlatform.PostQuitMessage(0); }
 
-void TOrvitel::WMQueryEndSession() { FPlatform.PostQuitMessage(0); }
+// Answered yes: a no would hold up the shutdown with a screen that names us.
+bool TOrvitel::WMQueryEndSession() {
+  FPlatform.PostQuitMessage(0);
+  return true;
+}
+
+// Once the session is ending, the process may be ended soon after this
+// returns: the shutdown steps run now. When it goes on, a quit already asked
+// for still ends the program, and without one it keeps running.
+void TOrvitel::WMEndSession(bool sessionEnds) {
+  if (!sessionEnds) return;
+  FormDestroy();
+  FPlatform.PostQuitMessage(0);
+}
 
 }  // namespace orvitel

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildDate.h"
 #include "app/OrvitelSettings.h"
 #include "core/DateTime.h"
 #include "core/RegionalSettings.h"
@@ -40,6 +41,13 @@ struct ClockMeasurement {
   int32_t FOffsetSamples = 0;
 };
 
+// Where the form is in its life. The shutdown steps run once, whichever way
+// the end comes.
+struct FormLifecycle {
+  bool FOtherInstance = false;  // another ordinary instance runs: this one only quits
+  bool FDestroyed = false;      // FormDestroy has run
+};
+
 struct TrayState {
   int32_t FTrayIconIndex = 0;
   std::string FTrayTip;
@@ -67,13 +75,17 @@ class TOrvitel {
   void StartButtonClick();
   void StopButtonClick();
   void Exit1Click();
-  void WMQueryEndSession();
+  // The answer to the shutdown query: true, the session may end.
+  bool WMQueryEndSession();
+  // The session ends (or goes on, when sessionEnds is false) after the query.
+  void WMEndSession(bool sessionEnds);
   // True when the window is shown: "/NotHide" is the only argument.
   bool ShowMainForm() const;
   // True when started to write a video's subtitles and quit.
-  bool VideoFileMode() const;
+  bool IsVideoFileMode() const;
 
   // Settings and log.
+  std::string SettingsFilePath();
   void ReadSettings();
   void WriteLog(const std::string& message, int32_t level);
 
@@ -110,12 +122,19 @@ class TOrvitel {
   ClockMeasurement Clock;
   TrayState Tray;
   FormCaptions Captions;
+  FormLifecycle Lifecycle;
+  // No clock correction sets a date before this day; tests set their own.
+  TDateTime FBuildDate = ProgramBuildDate();
 
   const RegionalSettings& Regional() const { return FRegional; }
 
  private:
   IFormPlatform& FPlatform;
   IReaderPlatform& FReaderPlatform;
+  // False when another ordinary instance runs with these settings: then the
+  // one log line is written and the quit request posted.
+  bool ClaimInstance();
+
   RegionalSettings FRegional;
   std::vector<std::string> FArguments;
   bool FReplying = false;  // inside the send of an answer to a request

@@ -2,37 +2,47 @@
 
 #include "app/Orvitel.h"
 #include "clock/ClockOffset.h"
+#include "clock/ClockTarget.h"
 #include "core/Cp1251.h"
 #include "core/Numbers.h"
 
 namespace orvitel {
 namespace {
 
-constexpr uintptr_t kPowerQuerySuspend = 0;  // PBT_APMQUERYSUSPEND
+constexpr uintptr_t kPowerQuerySuspend = 0;  // PBT_APMQUERYSUSPEND, before Vista
+constexpr uintptr_t kPowerSuspend = 4;       // PBT_APMSUSPEND, all that Vista and later send
 constexpr int32_t kClockLogLevel = 5;
+constexpr int32_t kClockRefusedLogLevel = 1;
 
 }  // namespace
 
 // While clock sync is on, every power event is journaled, and a suspend
-// request sets the clock from the latest GPS measurement when enough of them
-// came in; either way the measurement then starts afresh.
+// request or notice sets the clock from the latest GPS measurement when enough
+// of them came in and the date it gives can be true; either way the
+// measurement then starts afresh. A system that sends both corrects at the
+// first, and the second finds too few samples.
 void TOrvitel::WMPowerBroadcast(uintptr_t event) {
   if (!Settings.FSyncTimeDate) return;
   Captions.ListBox1.push_back(DateTimeToStr(FPlatform.Now(), FRegional) + " " +
                               IntToStr(static_cast<intptr_t>(event)));
-  if (event != kPowerQuerySuspend) return;
+  if (event != kPowerQuerySuspend && event != kPowerSuspend) return;
   if (Clock.FOffsetSamples > kMinSamplesForClockCorrection) {
-    WriteLog(ClockCorrectionLogText(Clock.FClockOffset, FRegional), kClockLogLevel);
-    SetClock(FPlatform.Now() + Clock.FClockOffset);
-    WriteLog(Cp1251("После корректировки времени"), kClockLogLevel);
+    const TDateTime target = FPlatform.Now() + Clock.FClockOffset;
+    const ClockTarget check = CheckClockTarget(target, FBuildDate);
+    if (check == ClockTarget::Plausible) {
+      WriteLog(ClockCorrectionLogText(Clock.FClockOffset, FRegional), kClockLogLevel);
+      SetClock(target);
+      WriteLog(Cp1251("После корректировки времени"), kClockLogLevel);
+    } else {
+      WriteLog(ClockRefusalLogText(check, target, FBuildDate, FRegional), kClockRefusedLogLevel);
+    }
   }
   Clock.FClockOffset = 0;
   Clock.FOffsetSamples = 0;
 }
 
 bool TOrvitel::SetClock(TDateTime localTime) {
-  const TimeZoneBiases zone = FPlatform.GetTimeZoneBiases();
-  const auto utc = LocalTimeToUtcFields(localTime, zone.Bias, zone.DaylightBias);
+  const auto utc = LocalTimeToUtcFields(localTime, FPlatform.GetTimeZoneBiases().BiasInEffect());
   if (!utc) return false;  // no calendar date to give the system
   SystemTimeFields fields;
   fields.wYear = static_cast<uint16_t>(utc->Year);

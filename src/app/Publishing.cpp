@@ -21,7 +21,7 @@ constexpr char kTrayTipFixOk[] = "Gps works ok";
 // template or a custom text: the later slots of this tick already see it.
 void TOrvitel::Timer2Timer() {
   const TimeZoneBiases zone = FPlatform.GetTimeZoneBiases();
-  const long double zoneOffset = ZoneOffsetDays(zone.Bias, zone.DaylightBias);
+  const long double zoneOffset = ZoneOffsetDays(zone.BiasInEffect());
   const TDateTime now = FPlatform.Now();
   if (!FComThread) return;
 

@@ -9,7 +9,6 @@
 namespace orvitel {
 namespace {
 
-constexpr char kSettingsFileName[] = "GpsSettings.ini";
 // A settings file is a few kilobytes; more than this is read no further.
 constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
@@ -18,7 +17,7 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 void TOrvitel::ReadSettings() {
-  const std::string path = ExtractFilePath(FPlatform.ExecutablePath()) + kSettingsFileName;
+  const std::string path = SettingsFilePath();
   // Only a regular file is read, and only its first megabyte: a pipe or a
   // device in its place would block the start or never end.
   const PathInfo info = PathInfoOf(path);

@@ -9,8 +9,7 @@ namespace orvitel {
 
 // The labels only read the reader's state; nothing else of the form changes.
 void TOrvitel::Timer1Timer() {
-  const TimeZoneBiases zone = FPlatform.GetTimeZoneBiases();
-  const long double offset = ZoneOffsetDays(zone.Bias, zone.DaylightBias);
+  const long double offset = ZoneOffsetDays(FPlatform.GetTimeZoneBiases().BiasInEffect());
   if (!FComThread) {
     Captions.Label1 = Cp1251("Поток остановлен.");
     Captions.Label2 = Cp1251("Статуа нет, поток остановлен.");

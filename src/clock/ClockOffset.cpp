@@ -10,16 +10,11 @@ namespace {
 
 constexpr long double kMinutesPerDay = 1440.0L;
 
-long double BiasSumDays(int32_t bias, int32_t daylightBias) {
-  const int64_t minutes = static_cast<int64_t>(bias) + static_cast<int64_t>(daylightBias);
-  return static_cast<long double>(minutes) / kMinutesPerDay;
-}
+long double BiasDays(int32_t bias) { return static_cast<long double>(bias) / kMinutesPerDay; }
 
 }  // namespace
 
-long double ZoneOffsetDays(int32_t bias, int32_t daylightBias) {
-  return -BiasSumDays(bias, daylightBias);
-}
+long double ZoneOffsetDays(int32_t biasInEffect) { return -BiasDays(biasInEffect); }
 
 double MeasureClockOffset(long double zoneOffsetDays, TDateTime gpsTime, TDateTime now) {
   return static_cast<double>(zoneOffsetDays + static_cast<long double>(gpsTime) -
@@ -37,10 +32,9 @@ std::string ClockCorrectionLogText(double offset, const RegionalSettings& region
          TimeToStr(std::fabs(offset), regional);
 }
 
-std::optional<CivilDateTime> LocalTimeToUtcFields(TDateTime localTime, int32_t bias,
-                                                  int32_t daylightBias) {
+std::optional<CivilDateTime> LocalTimeToUtcFields(TDateTime localTime, int32_t biasInEffect) {
   const TDateTime utc =
-      static_cast<TDateTime>(static_cast<long double>(localTime) + BiasSumDays(bias, daylightBias));
+      static_cast<TDateTime>(static_cast<long double>(localTime) + BiasDays(biasInEffect));
   // Before the base date the day number no longer decodes as a calendar date.
   if (!(utc >= 0 && utc < kEndDateTime)) return std::nullopt;
   CivilDateTime fields = DecodeDateTime(utc);

@@ -1,8 +1,8 @@
 #pragma once
 // The offset between GPS time and the PC clock, as the publishing cycle
 // measures it and the suspend handler applies it. Local time and UTC are
-// converted with the zone's Bias plus DaylightBias on both sides, whatever
-// the season, so the two conversions cancel exactly.
+// converted with the bias in effect at that moment on both sides: the shown
+// offset is the true one, and the conversions still cancel.
 
 #include <cstdint>
 #include <optional>
@@ -16,8 +16,8 @@ namespace orvitel {
 // A correction needs more fresh samples than this since the last reset.
 inline constexpr int32_t kMinSamplesForClockCorrection = 100;
 
-// -(bias + daylightBias) minutes, in days: local time = UTC + this.
-long double ZoneOffsetDays(int32_t bias, int32_t daylightBias);
+// -bias minutes, in days: local time = UTC + this.
+long double ZoneOffsetDays(int32_t biasInEffect);
 
 // GPS time moved into local time, minus the PC clock: positive when the PC
 // clock is behind. Worked out in extended precision.
@@ -34,7 +34,6 @@ std::string ClockCorrectionLogText(double offset, const RegionalSettings& region
 // The UTC calendar fields of a local time, to the whole second: the fraction
 // of a second is dropped after the value is taken to the millisecond. None
 // when the result falls outside 1899-12-30 .. 9999-12-31.
-std::optional<CivilDateTime> LocalTimeToUtcFields(TDateTime localTime, int32_t bias,
-                                                  int32_t daylightBias);
+std::optional<CivilDateTime> LocalTimeToUtcFields(TDateTime localTime, int32_t biasInEffect);
 
 }  // namespace orvitel

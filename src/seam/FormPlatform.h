@@ -13,10 +13,24 @@
 
 namespace orvitel {
 
-// Minutes, as GetTimeZoneInformation reports them: UTC = local time + Bias.
+// Which of the zone's biases applies now, as GetTimeZoneInformation answers:
+// Unknown for a zone without daylight time.
+enum class ZoneTime { Unknown, Standard, Daylight };
+
+// Minutes, as GetTimeZoneInformation reports them: UTC = local time + Bias
+// plus the bias of the time in effect.
 struct TimeZoneBiases {
   int32_t Bias = 0;
+  int32_t StandardBias = 0;
   int32_t DaylightBias = 0;
+  ZoneTime InEffect = ZoneTime::Unknown;
+
+  // UTC = local time + this, at this moment.
+  int32_t BiasInEffect() const {
+    if (InEffect == ZoneTime::Daylight) return Bias + DaylightBias;
+    if (InEffect == ZoneTime::Standard) return Bias + StandardBias;
+    return Bias;
+  }
 };
 
 // The fields of a Win32 SYSTEMTIME, in UTC.
@@ -65,6 +79,9 @@ class IFormPlatform {
   virtual bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                             const std::string& payload) = 0;
   virtual void PostQuitMessage(int32_t exitCode) = 0;
+  // Claims the one ordinary instance that runs with this settings file, for
+  // the rest of the process; false when another process holds it.
+  virtual bool ClaimInstance(const std::string& settingsPath) = 0;
   // The session-wide number of a named window message.
   virtual uint32_t RegisterMessageName(const std::string& name) = 0;
   virtual void ShowErrorMessage(const std::string& message) = 0;

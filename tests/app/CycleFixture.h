@@ -71,7 +71,7 @@ struct CycleFixture : ::testing::Test {
   TOrvitel* form = nullptr;
 
   CycleFixture() {
-    platform.Zone = {-180, 0};
+    platform.Zone = {.Bias = -180};
     platform.Clock = At(May17(), 13, 45, 1, 250);
     platform.Windows["Kestrovan"] = kKestrovanWindow;
     MakeForm();
@@ -86,6 +86,8 @@ struct CycleFixture : ::testing::Test {
     form->Settings.FGpsDataDir = IncludeTrailingPathDelimiter(dir.Path());
     form->Publishing.FGpsData = std::make_unique<TGpsDataType>();
     form->Settings.FSendSubtitleToKestrovan = true;
+    // Built before the fixture's day, so that its clock corrections can be true.
+    TryEncodeDate(2023, 1, 1, form->FBuildDate);
   }
 
   void StartReader() {

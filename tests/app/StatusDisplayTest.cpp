@@ -49,17 +49,24 @@ TEST_F(StatusDisplay, EachReaderStatusHasItsText) {
 TEST_F(StatusDisplay, ZeroFixShowsTheBaseDateShiftedByTheZoneOffsetsSize) {
   struct Row {
     const char* legend;
-    int32_t bias, daylightBias;
+    TimeZoneBiases zone;
     const char* dateTime;
   } rows[] = {
-      {"east of UTC", -180, 0, "12/30/1899 3:00:00 AM"},
-      {"west of UTC shows the same time of day", 180, 0, "12/30/1899 3:00:00 AM"},
-      {"the daylight bias counts in any season", -120, -60, "12/30/1899 3:00:00 AM"},
-      {"no offset: the date alone", 0, 0, "12/30/1899"},
+      {"east of UTC", {.Bias = -180}, "12/30/1899 3:00:00 AM"},
+      {"west of UTC shows the same time of day", {.Bias = 180}, "12/30/1899 3:00:00 AM"},
+      {"a daylight zone in summer",
+       {.Bias = -60, .DaylightBias = -60, .InEffect = ZoneTime::Daylight},
+       "12/30/1899 2:00:00 AM"},
+      {"and in winter",
+       {.Bias = -60, .DaylightBias = -60, .InEffect = ZoneTime::Standard},
+       "12/30/1899 1:00:00 AM"},
+      {"a daylight bias reported for a zone without daylight time",
+       {.Bias = 0, .DaylightBias = -60, .InEffect = ZoneTime::Unknown},
+       "12/30/1899"},
   };
   StartReader();
   for (const Row& row : rows) {
-    platform.Zone = {row.bias, row.daylightBias};
+    platform.Zone = row.zone;
     form->Timer1Timer();
     EXPECT_EQ(form->Captions.Label1, kStale + row.dateTime + "; 0; 0") << row.legend;
   }

@@ -4,6 +4,7 @@
 
 #include "clock/ClockOffset.h"
 #include "core/Cp1251.h"
+#include "seam/FormPlatform.h"
 
 namespace orvitel {
 namespace {
@@ -18,35 +19,46 @@ RegionalSettings TwentyFourHourClock() {
 
 constexpr double kHour = 1.0 / 24;
 
-TEST(ClockOffset, ZoneOffsetAlwaysIncludesTheDaylightBias) {
+TEST(ClockOffset, ZoneOffsetIsTheBiasOfTheTimeInEffect) {
   struct Row {
     const char* legend;
-    int32_t bias, daylightBias;
+    TimeZoneBiases zone;
     long double expectedHours;
   } rows[] = {
-      {"east of UTC, no daylight bias", -180, 0, 3},
-      {"east of UTC with a daylight bias, any season", -120, -60, 3},
-      {"west of UTC with a daylight bias", 300, -60, -4},
-      {"UTC whose daylight bias cancels nothing", 0, -60, 1},
-      {"half-hour zone", -330, 0, 5.5L},
-      {"no offset", 0, 0, 0},
+      {"no daylight time: its daylight bias is left out",
+       {.Bias = -180, .DaylightBias = -60, .InEffect = ZoneTime::Unknown},
+       3},
+      {"daylight zone in winter",
+       {.Bias = -60, .DaylightBias = -60, .InEffect = ZoneTime::Standard},
+       1},
+      {"daylight zone in summer",
+       {.Bias = -60, .DaylightBias = -60, .InEffect = ZoneTime::Daylight},
+       2},
+      {"west of UTC in summer",
+       {.Bias = 300, .DaylightBias = -60, .InEffect = ZoneTime::Daylight},
+       -4},
+      {"a standard bias of its own",
+       {.Bias = 0, .StandardBias = -30, .DaylightBias = -60, .InEffect = ZoneTime::Standard},
+       0.5L},
+      {"half-hour zone", {.Bias = -330}, 5.5L},
+      {"no offset", {}, 0},
   };
   for (const Row& row : rows) {
-    EXPECT_NEAR(static_cast<double>(ZoneOffsetDays(row.bias, row.daylightBias) * 24),
+    EXPECT_NEAR(static_cast<double>(ZoneOffsetDays(row.zone.BiasInEffect()) * 24),
                 static_cast<double>(row.expectedHours), 1e-12)
         << row.legend;
   }
 }
 
 TEST(ClockOffset, MeasuredOffsetIsPositiveWhenThePcClockIsBehind) {
-  const long double zone = ZoneOffsetDays(-180, 0);
+  const long double zone = ZoneOffsetDays(-180);
   const TDateTime gpsUtc = 46000 + 9 * kHour;       // 09:00:00 UTC
   const TDateTime pcBehind = 46000 + 11.5 * kHour;  // 11:30 local, GPS says 12:00
   const TDateTime pcAhead = 46000 + 12 * kHour + 5 * kOneSecond;
   EXPECT_NEAR(MeasureClockOffset(zone, gpsUtc, pcBehind), 0.5 * kHour, 1e-9);
   EXPECT_NEAR(MeasureClockOffset(zone, gpsUtc, pcAhead), -5 * kOneSecond, 1e-9);
   // A GPS time just past midnight UTC against a local clock of the next day.
-  EXPECT_NEAR(MeasureClockOffset(ZoneOffsetDays(-600, 0), 46000 + 23 * kHour, 46001 + 9 * kHour), 0,
+  EXPECT_NEAR(MeasureClockOffset(ZoneOffsetDays(-600), 46000 + 23 * kHour, 46001 + 9 * kHour), 0,
               1e-9);
 }
 
@@ -95,20 +107,19 @@ TEST(ClockOffset, LocalTimeBecomesUtcFieldsToTheWholeSecond) {
   struct Row {
     const char* legend;
     TDateTime local;
-    int32_t bias, daylightBias;
+    int32_t bias;
     int year, month, dayOfMonth, hour, minute, second;
   } rows[] = {
       {"fraction of a second dropped, not rounded", day + 12 * kHour + 600 * kOneMillisecond, -180,
-       0, 2024, 5, 17, 9, 0, 0},
-      {"daylight bias subtracted in any season", day + 12 * kHour, -120, -60, 2024, 5, 17, 9, 0, 0},
-      {"back across midnight and a month end", day - 16 + 1.5 * kHour, -180, 0, 2024, 4, 30, 22, 30,
+       2024, 5, 17, 9, 0, 0},
+      {"back across midnight and a month end", day - 16 + 1.5 * kHour, -180, 2024, 4, 30, 22, 30,
        0},
-      {"west of UTC forward into the next day", day + 22 * kHour + 59 * kOneSecond, 300, -60, 2024,
-       5, 18, 2, 0, 59},
-      {"999 ms is still the same second", day + 999 * kOneMillisecond, 0, 0, 2024, 5, 17, 0, 0, 0},
+      {"west of UTC forward into the next day", day + 22 * kHour + 59 * kOneSecond, 240, 2024, 5,
+       18, 2, 0, 59},
+      {"999 ms is still the same second", day + 999 * kOneMillisecond, 0, 2024, 5, 17, 0, 0, 0},
   };
   for (const Row& row : rows) {
-    const auto fields = LocalTimeToUtcFields(row.local, row.bias, row.daylightBias);
+    const auto fields = LocalTimeToUtcFields(row.local, row.bias);
     ASSERT_TRUE(fields.has_value()) << row.legend;
     EXPECT_EQ(fields->Year, row.year) << row.legend;
     EXPECT_EQ(fields->Month, row.month) << row.legend;
@@ -121,12 +132,12 @@ TEST(ClockOffset, LocalTimeBecomesUtcFieldsToTheWholeSecond) {
 }
 
 TEST(ClockOffset, TimesOutsideTheCalendarGiveNoFields) {
-  EXPECT_FALSE(LocalTimeToUtcFields(-1, 0, 0).has_value());
-  EXPECT_FALSE(LocalTimeToUtcFields(0.01, -60, 0).has_value());  // before the base date in UTC
-  EXPECT_FALSE(LocalTimeToUtcFields(3e6, 0, 0).has_value());
-  EXPECT_FALSE(LocalTimeToUtcFields(1e300, 0, 0).has_value());
-  EXPECT_FALSE(LocalTimeToUtcFields(std::numeric_limits<double>::quiet_NaN(), 0, 0).has_value());
-  EXPECT_TRUE(LocalTimeToUtcFields(0.5, 0, 0).has_value());
+  EXPECT_FALSE(LocalTimeToUtcFields(-1, 0).has_value());
+  EXPECT_FALSE(LocalTimeToUtcFields(0.01, -60).has_value());  // before the base date in UTC
+  EXPECT_FALSE(LocalTimeToUtcFields(3e6, 0).has_value());
+  EXPECT_FALSE(LocalTimeToUtcFields(1e300, 0).has_value());
+  EXPECT_FALSE(LocalTimeToUtcFields(std::numeric_limits<double>::quiet_NaN(), 0).has_value());
+  EXPECT_TRUE(LocalTimeToUtcFields(0.5, 0).has_value());
 }
 
 }  // namespace

@@ -147,22 +147,41 @@ SendSubtitleToKestrovan=1
 INI
 sed -i 's/$/\r/' "$work/run/GpsSettings.ini"
 
+log_lines() { if [ -f "$work/run/GpsLog.txt" ]; then wc -l <"$work/run/GpsLog.txt"; else echo 0; fi; }
+finish_marker=': ---------Finishing----------'$'\r''$'
+finish_markers_after() {  # finish_markers_after LINE: finish markers past that line
+  tail -n +$(($1 + 1)) "$work/run/GpsLog.txt" | grep -c -- "$finish_marker" || true
+}
+run_from=0  # the log's length when the running program started
+
 start_orvitel() {  # start_orvitel [ARGUMENTS...]
+  run_from=$(log_lines)
   (cd "$work/run" && exec wine ./orvitel.exe "$@" 2>>"$work/orvitel.err") &
   orvitel_pid=$!
 }
 start_orvitel_with_error_box() {  # as start_orvitel, errors shown in a box
+  run_from=$(log_lines)
   (cd "$work/run" && ORVITEL_NO_ERROR_BOX='' exec wine ./orvitel.exe "$@" 2>>"$work/orvitel.err") &
   orvitel_pid=$!
 }
-finish_orvitel() {  # waits for the program to end; checks status 0 and the log
+# finish_orvitel [MARKERS]: waits for the program to end; checks status 0, the
+# finish marker last in the log and written once (MARKERS with other runs'
+# markers in between).
+finish_orvitel() {
   local status=0
   wait_for 30 bash -c "! kill -0 $orvitel_pid 2>/dev/null" || fail "program did not end"
   wait "$orvitel_pid" || status=$?
   orvitel_pid=""
   [ "$status" -eq 0 ] || fail "exit status $status"
-  tail -n 1 "$work/run/GpsLog.txt" | grep -q ': ---------Finishing----------'$'\r''$' ||
+  tail -n 1 "$work/run/GpsLog.txt" | grep -q -- "$finish_marker" ||
     fail "the last log line is not the finish marker"
+  [ "$(finish_markers_after "$run_from")" -eq "${1:-1}" ] ||
+    fail "$(finish_markers_after "$run_from") finish markers, expected ${1:-1}"
+}
+run_beside() {  # run_beside ARGUMENTS...: a second start that must end by itself
+  local status=0
+  (cd "$work/run" && timeout 60 wine ./orvitel.exe "$@" 2>>"$work/orvitel.err") || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status of a start beside the running one"
 }
 
 step "COM$com_port on a pty, the peer window, the receiver"
@@ -245,9 +264,36 @@ expect_peer 0 tray-probe
 expect_peer 0 taskbar-created
 expect_peer 1 tray-probe
 
-step "the shutdown query ends the program"
-expect_peer 0 query-end-session
-finish_orvitel
+step "a session that goes on without a shutdown query leaves the program running"
+expect_peer 0 end-session 0
+expect_peer 1 exists
+expect_peer 1 tray-probe
+
+step "a second ordinary start writes one line and quits; the first runs on"
+before=$(log_lines)
+run_beside
+[ "$(log_lines)" -eq $((before + 1)) ] || fail "the second start wrote $(($(log_lines) - before)) lines"
+tail -n 1 "$work/run/GpsLog.txt" | grep -q 'GpsSettings\.ini\. ' ||
+  fail "the second start's line does not name the settings file"
+run_beside /NotHide
+[ "$(log_lines)" -eq $((before + 2)) ] || fail "the second start with /NotHide wrote more"
+expect_peer 1 tray-probe
+expect_peer 0 request 'still answering'
+
+step "a video file's subtitles are made beside the running program"
+before=$(log_lines)
+run_beside CAM1_240517_134501_250.avi
+[ -f "$work/run/CAM1_240517_134501_250.srt" ] || fail "no subtitles beside the running program"
+tail -n +$((before + 1)) "$work/run/GpsLog.txt" | grep -q -- '---------Starting----------' ||
+  fail "the video-file run wrote no start-up block"
+expect_peer 1 tray-probe
+
+step "the shutdown query lets the session end and the program ends in order"
+expect_peer 1 query-end-session
+# The end of the session follows at once: the program has either torn itself
+# down already or does so now, never twice.
+peer end-session 1
+finish_orvitel 2  # the video-file run's marker, then its own
 expect_peer no-window tray-probe
 
 step "/NotHide shows the window; the tray menu's Exit ends the program"
@@ -277,7 +323,15 @@ step "/NotHide with another argument does not show the window"
 start_orvitel /NotHide extra
 wait_for 30 peer_gives 1 exists || fail "no window"
 expect_peer 0 visible
-expect_peer 0 query-end-session
+
+step "the end of a session tears the program down before the answer"
+expect_peer 1 tray-probe
+expect_peer 0 end-session 1
+# Said before the program's own end: the system may end it right after.
+tail -n 1 "$work/run/GpsLog.txt" | grep -q -- "$finish_marker" ||
+  fail "the finish marker was not written when the end of the session was answered"
+# The icon went with it; the window may already be gone too.
+peer_gives 0 tray-probe || [ "$reply" = no-window ] || fail "tray icon left behind: '$reply'"
 finish_orvitel
 
 step "an error that ends start-up is shown, and the program stays resident"
@@ -288,7 +342,10 @@ wait_for 10 peer_gives 0 close-error-box || fail "error box not closed"
 expect_peer 1 exists
 expect_peer 0 visible
 expect_peer 1 tray-probe
-expect_peer 0 query-end-session
+
+step "after the shutdown query a session that goes on does not keep the program"
+expect_peer 1 query-end-session
+peer end-session 0
 finish_orvitel
 
 echo "ok"

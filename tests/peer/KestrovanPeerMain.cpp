@@ -165,6 +165,8 @@ std::string RunCommand(const std::string& line) {
     return SendCopyData(static_cast<ULONG_PTR>(std::stoull(rest, nullptr, 0)),
                         reinterpret_cast<WPARAM>(gWindow), std::string(), true);
   if (name == "query-end-session") return Send(Orvitel(), WM_QUERYENDSESSION, 0, 0);
+  if (name == "end-session")  // end-session 1|0: the session ends, or goes on
+    return Send(Orvitel(), WM_ENDSESSION, std::stoull(rest, nullptr, 0), 0);
   if (name == "power") return Send(Orvitel(), WM_POWERBROADCAST, std::stoull(rest, nullptr, 0), 0);
   if (name == "taskbar-created")
     return Send(Orvitel(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);

@@ -10,9 +10,9 @@
 
 #include "FakePlatform.h"
 #include "app/Orvitel.h"
-#include "subtitles/ExpandTemplate.h"
 #include "core/Cp1251.h"
 #include "platform/win32/MainWindow.h"
+#include "subtitles/ExpandTemplate.h"
 
 namespace orvitel {
 namespace {
@@ -122,13 +122,34 @@ TEST_F(MainWindowFixture, CopyDataReachesTheFormWithExactBytesAndAnswersZero) {
   EXPECT_EQ(platform.Sent[3].Payload, big.substr(0, kMaxExpandedText));
 }
 
-TEST_F(MainWindowFixture, ShutdownQueryAndCloseAskToQuitWithCodeZero) {
-  EXPECT_EQ(Send(WM_QUERYENDSESSION), 0);
+TEST_F(MainWindowFixture, ShutdownQueryLetsTheSessionEndAndCloseAsksToQuitWithCodeZero) {
+  // Zero would veto the shutdown and hold it up with the system's screen.
+  EXPECT_NE(Send(WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), 0);
   EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{0});
 
   EXPECT_EQ(Send(WM_CLOSE), 0);
   EXPECT_EQ(TakeQuitRequest(), 0);
   EXPECT_TRUE(IsWindow(window.Handle()));  // it lives until the form is gone
+}
+
+TEST_F(MainWindowFixture, SessionEndTearsTheFormDownBeforeAnswering) {
+  form->AddTrayIcon(0);
+  form->StartButtonClick();
+  Send(WM_ENDSESSION, FALSE);  // the session goes on: so does the program
+  EXPECT_NE(form->FComThread, nullptr);
+  EXPECT_TRUE(platform.QuitCodes.empty());
+
+  EXPECT_EQ(Send(WM_ENDSESSION, TRUE), 0);
+  EXPECT_TRUE(form->Lifecycle.FDestroyed);
+  EXPECT_EQ(form->FComThread, nullptr);
+  EXPECT_EQ(platform.TrayCalls.back().Action, TrayAction::Delete);
+  EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{0});
+  // From now on nothing reaches the form: no late command, no second end.
+  const size_t trayCalls = platform.TrayCalls.size();
+  EXPECT_EQ(SendCopyData(2, 0, "Text1=late", 10), 0);
+  Send(WM_ENDSESSION, TRUE);
+  EXPECT_EQ(form->Settings.FTexts[1], "");
+  EXPECT_EQ(platform.TrayCalls.size(), trayCalls);
 }
 
 TEST_F(MainWindowFixture, PowerEventsAnswerZeroAndTheJournalIsShown) {
@@ -145,6 +166,19 @@ TEST_F(MainWindowFixture, PowerEventsAnswerZeroAndTheJournalIsShown) {
             std::wstring(form->Captions.ListBox1[1].begin(), form->Captions.ListBox1[1].end()));
 }
 
+// The clock is the fake's: only what would have been set is recorded.
+TEST_F(MainWindowFixture, TheSuspendNoticeCorrectsTheClock) {
+  form->Settings.FSyncTimeDate = true;
+  TryEncodeDate(2020, 1, 1, form->FBuildDate);
+  platform.Clock = 45000.5;  // 2023-03-15 12:00
+  form->Clock.FClockOffset = 30 * kOneSecond;
+  form->Clock.FOffsetSamples = 101;
+  EXPECT_EQ(Send(WM_POWERBROADCAST, PBT_APMSUSPEND), 0);
+  ASSERT_EQ(platform.SystemTimesSet.size(), 1u);
+  EXPECT_EQ(platform.SystemTimesSet[0].wSecond, 30);
+  EXPECT_EQ(form->Clock.FOffsetSamples, 0);
+}
+
 TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
   form->Captions.Label1 = Cp1251("Поток остановлен.");
   form->Captions.Label4 = "0    , 0:00:01    5";
@@ -157,6 +191,37 @@ TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
   RECT bounds{};
   GetWindowRect(label1, &bounds);
   EXPECT_GT(bounds.right - bounds.left, 40);
+}
+
+// Declared aware of each monitor's DPI, the window scales its 96-DPI design
+// itself when moved to a monitor of another DPI.
+TEST_F(MainWindowFixture, AnotherMonitorsDpiScalesTheDesign) {
+  HWND start = FindChild(window.Handle(), L"Button", L"Start");
+  HWND list = FindChild(window.Handle(), L"ListBox", L"");
+  HWND label3 = FindChild(window.Handle(), L"Static", L"Label3");
+  ASSERT_NE(label3, nullptr);
+  RECT before{};
+  GetWindowRect(label3, &before);
+
+  // Within the test display, which holds no larger window.
+  RECT suggested{10, 50, 10 + 900, 50 + 341};
+  Send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT bounds{};
+  GetWindowRect(window.Handle(), &bounds);
+  EXPECT_EQ(bounds.left, 10);
+  EXPECT_EQ(bounds.right - bounds.left, 900);
+  // Placed in the client area, rounded to the nearest pixel: 1.5 times the design.
+  const auto placed = [&](HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  EXPECT_EQ(placed(start), (std::vector<LONG>{48, 156, 113, 38}));
+  EXPECT_EQ(placed(list), (std::vector<LONG>{360, 132, 374, 146}));
+  RECT after{};
+  GetWindowRect(label3, &after);
+  EXPECT_GT(after.bottom - after.top, before.bottom - before.top);  // a larger font
 }
 
 TEST_F(MainWindowFixture, TaskbarCreatedAddsTheIconAgain) {

@@ -32,6 +32,11 @@ bool FakePlatform::SendCopyData(WindowHandle target, WindowHandle sender, uintpt
 
 void FakePlatform::PostQuitMessage(int32_t exitCode) { QuitCodes.push_back(exitCode); }
 
+bool FakePlatform::ClaimInstance(const std::string& settingsPath) {
+  InstanceClaims.push_back(settingsPath);
+  return !OtherInstanceRuns;
+}
+
 uint32_t FakePlatform::RegisterMessageName(const std::string&) { return 0xC123; }
 
 void FakePlatform::ShowErrorMessage(const std::string& message) {

@@ -40,6 +40,7 @@ class FakePlatform : public FakeReaderPlatform, public IFormPlatform {
   bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
+  bool ClaimInstance(const std::string& settingsPath) override;
   uint32_t RegisterMessageName(const std::string& name) override;
   void ShowErrorMessage(const std::string& message) override;
   void ShellNotifyIcon(TrayAction action, const TrayIconRequest& request) override;
@@ -64,6 +65,8 @@ class FakePlatform : public FakeReaderPlatform, public IFormPlatform {
   std::function<void(const SentCopyData&)> OnSend;
   std::set<WindowHandle> HungWindows;  // sends to these time out (recorded all the same)
   std::vector<int32_t> QuitCodes;
+  bool OtherInstanceRuns = false;
+  std::vector<std::string> InstanceClaims;  // settings paths asked for
   std::vector<std::string> ErrorMessages;
   std::vector<TrayCall> TrayCalls;
   std::vector<std::string> OpenedFiles;

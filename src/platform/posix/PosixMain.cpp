@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     // There is no desktop to stay resident on: a failed video-file run ends
     // with an error status, so that a script calling it does not wait for
     // ever. An ordinary start shows the error and stays, as on Windows.
-    if (!created && form.VideoFileMode()) {
+    if (!created && form.IsVideoFileMode()) {
       status = 1;
       platform.PostQuitMessage(1);
     }

@@ -1,6 +1,9 @@
 #include "platform/posix/PosixPlatform.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,6 +38,10 @@ PosixPlatform::PosixPlatform(std::vector<std::string> arguments)
   FArguments[0] = ExecutablePath();
 }
 
+PosixPlatform::~PosixPlatform() {
+  if (FInstanceLock >= 0) close(FInstanceLock);
+}
+
 TDateTime PosixPlatform::Now() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -57,6 +64,9 @@ uint32_t PosixPlatform::GetTickCount() {
 
 // The standard offset is the smaller of January's and July's; the daylight
 // bias is how much more the other one is (0 in a zone without daylight time).
+// The bias of the time in effect is made to give exactly this moment's
+// offset, so that a zone that changed its offset within the year is right
+// too.
 TimeZoneBiases PosixPlatform::GetTimeZoneBiases() {
   const time_t now = time(nullptr);
   struct tm local {};
@@ -77,6 +87,16 @@ TimeZoneBiases PosixPlatform::GetTimeZoneBiases() {
   TimeZoneBiases biases;
   biases.Bias = static_cast<int32_t>(-standard / 60);
   biases.DaylightBias = static_cast<int32_t>(-(daylight - standard) / 60);
+  const int32_t nowBias = static_cast<int32_t>(-local.tm_gmtoff / 60);
+  if (local.tm_isdst > 0) {
+    biases.InEffect = ZoneTime::Daylight;
+    biases.DaylightBias = nowBias - biases.Bias;
+  } else if (jan == jul) {
+    biases.Bias = nowBias;
+  } else {
+    biases.InEffect = ZoneTime::Standard;
+    biases.StandardBias = nowBias - biases.Bias;
+  }
   return biases;
 }
 
@@ -116,6 +136,23 @@ bool PosixPlatform::SendCopyData(WindowHandle, WindowHandle, uintptr_t, const st
 }
 
 void PosixPlatform::PostQuitMessage(int32_t) { FQuitRequested = true; }
+
+// The lock goes with the process, however it ends. The file stays: removing
+// it could let a third start lock a new file while the second holds the old.
+// Where no lock file can be made, the program runs as it did before.
+bool PosixPlatform::ClaimInstance(const std::string& settingsPath) {
+  if (FInstanceLock >= 0) return true;
+  const std::string lockPath = settingsPath + ".lock";
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    close(fd);
+    return !held;
+  }
+  FInstanceLock = fd;
+  return true;
+}
 
 uint32_t PosixPlatform::RegisterMessageName(const std::string&) {
   // Registered ids live in 0xC000..0xFFFF; nothing ever sends this one here.

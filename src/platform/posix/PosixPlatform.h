@@ -15,6 +15,9 @@ namespace orvitel {
 class PosixPlatform : public IReaderPlatform, public IFormPlatform {
  public:
   explicit PosixPlatform(std::vector<std::string> arguments);
+  ~PosixPlatform() override;
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   TDateTime Now() override;
   uint32_t GetTickCount() override;
@@ -30,6 +33,8 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
   bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
+  // An flock on "<settings file>.lock" beside the settings file.
+  bool ClaimInstance(const std::string& settingsPath) override;
   uint32_t RegisterMessageName(const std::string& name) override;
   void ShowErrorMessage(const std::string& message) override;
 
@@ -48,6 +53,7 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
  private:
   std::vector<std::string> FArguments;
   std::atomic<bool> FQuitRequested{false};
+  int FInstanceLock = -1;  // held while this is the ordinary instance
 };
 
 }  // namespace orvitel

@@ -4,6 +4,7 @@
 
 #include "platform/win32/TrayMenu.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/WindowDpi.h"
 
 namespace orvitel {
 namespace {
@@ -24,6 +25,9 @@ constexpr int kButton1Id = 103;
 constexpr int kListBox1Id = 104;
 constexpr int kListBoxItemHeight = 13;
 
+// The program's own icon in its resources, shown in the caption and Alt+Tab.
+constexpr WORD kProgramIconId = 1;
+
 constexpr UINT_PTR kTimer1Id = 1;
 constexpr UINT_PTR kTimer2Id = 2;
 constexpr UINT kTimerInterval = 100;
@@ -38,7 +42,9 @@ MainWindow::MainWindow(HINSTANCE instance) {
   windowClass.lpfnWndProc = &MainWindow::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kProgramIconId));
+  if (windowClass.hIcon == nullptr)  // a build without resources, as the tests are
+    windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
@@ -46,10 +52,20 @@ MainWindow::MainWindow(HINSTANCE instance) {
   FWindow = CreateWindowExW(0, kClassName, kCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kLeft,
                             kTop, kWidth, kHeight, nullptr, nullptr, instance, this);
   if (FWindow == nullptr) return;
-  FFont = CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+  FDpi = WindowDpi(FWindow);
+  if (FDpi != kDesignDpi) {
+    SetWindowPos(FWindow, nullptr, ScaleToDpi(kLeft, FDpi), ScaleToDpi(kTop, FDpi),
+                 ScaleToDpi(kWidth, FDpi), ScaleToDpi(kHeight, FDpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  FFont = MakeFont(FDpi);
   CreateControls(instance);
+}
+
+HFONT MainWindow::MakeFont(UINT dpi) {
+  return CreateFontW(ScaleToDpi(kFontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
 MainWindow::~MainWindow() {
@@ -65,11 +81,38 @@ HWND MainWindow::AddControl(HINSTANCE instance, const wchar_t* className, const 
                             DWORD style, DWORD extendedStyle, int left, int top, int width,
                             int height, int id) {
   HWND control = CreateWindowExW(
-      extendedStyle, className, caption, WS_CHILD | WS_VISIBLE | style, left, top, width, height,
-      FWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (control != nullptr && FFont != nullptr)
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+      extendedStyle, className, caption, WS_CHILD | WS_VISIBLE | style, ScaleToDpi(left, FDpi),
+      ScaleToDpi(top, FDpi), ScaleToDpi(width, FDpi), ScaleToDpi(height, FDpi), FWindow,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (control == nullptr) return nullptr;
+  if (FFont != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+  FControls.push_back({control, left, top, width, height});
   return control;
+}
+
+// Everything is laid out again from the design: sizes, the font, and the
+// labels, which fit their text in the new font.
+void MainWindow::ApplyDpi(UINT dpi) {
+  if (dpi == 0 || dpi == FDpi) return;
+  FDpi = dpi;
+  HFONT font = MakeFont(dpi);
+  for (const PlacedControl& placed : FControls) {
+    SetWindowPos(placed.Control, nullptr, ScaleToDpi(placed.Left, dpi), ScaleToDpi(placed.Top, dpi),
+                 ScaleToDpi(placed.Width, dpi), ScaleToDpi(placed.Height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (font != nullptr)
+      SendMessageW(placed.Control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (font != nullptr) {
+    if (FFont != nullptr) DeleteObject(FFont);
+    FFont = font;
+  }
+  if (FListBox1 != nullptr)
+    SendMessageW(FListBox1, LB_SETITEMHEIGHT, 0, ScaleToDpi(kListBoxItemHeight, dpi));
+  SetLabel(FLabel1, FShownLabel1, FShownLabel1);
+  SetLabel(FLabel2, FShownLabel2, FShownLabel2);
+  SetLabel(FLabel3, FShownLabel3, FShownLabel3);
+  SetLabel(FLabel4, FShownLabel4, FShownLabel4);
 }
 
 void MainWindow::CreateControls(HINSTANCE instance) {
@@ -79,19 +122,19 @@ void MainWindow::CreateControls(HINSTANCE instance) {
              kStopButtonId);
   FLabel1 = AddControl(instance, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 32, 16, 0, 0, -1);
   FLabel2 = AddControl(instance, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 32, 40, 0, 0, -1);
-  HWND label3 = AddControl(instance, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 40, 72, 0, 0, -1);
+  FLabel3 = AddControl(instance, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 40, 72, 0, 0, -1);
   AddControl(instance, L"BUTTON", L"Button1", BS_PUSHBUTTON | WS_TABSTOP, 0, 520, 96, 75, 25,
              kButton1Id);
   FLabel4 = AddControl(instance, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 56, 136, 0, 0, -1);
   FListBox1 = AddControl(instance, L"LISTBOX", L"",
                          WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                          WS_EX_CLIENTEDGE, 240, 88, 249, 97, kListBox1Id);
-  if (FListBox1 != nullptr) SendMessageW(FListBox1, LB_SETITEMHEIGHT, 0, kListBoxItemHeight);
+  if (FListBox1 != nullptr)
+    SendMessageW(FListBox1, LB_SETITEMHEIGHT, 0, ScaleToDpi(kListBoxItemHeight, FDpi));
 
-  std::string label3Shown;
   SetLabel(FLabel1, FShownLabel1, FShownLabel1);
   SetLabel(FLabel2, FShownLabel2, FShownLabel2);
-  SetLabel(label3, "Label3", label3Shown);
+  SetLabel(FLabel3, FShownLabel3, FShownLabel3);
   SetLabel(FLabel4, FShownLabel4, FShownLabel4);
 }
 
@@ -177,7 +220,18 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYENDSESSION:
       if (form == nullptr) break;
-      form->WMQueryEndSession();
+      return form->WMQueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      if (form == nullptr) break;
+      if (wParam != FALSE) {
+        // The process may be ended once this returns: the form is torn down
+        // now, and nothing reaches it afterwards.
+        StopTimers();
+        form->WMEndSession(true);
+        Detach();
+      } else {
+        form->WMEndSession(false);
+      }
       return 0;
     case WM_TRAYICONNOTIFY:
       if (form != nullptr && (lParam == WM_RBUTTONUP || lParam == WM_LBUTTONDBLCLK) &&
@@ -208,6 +262,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
       }
       break;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: the system suggests where.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (suggested != nullptr)
+        SetWindowPos(FWindow, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyDpi(LOWORD(wParam));
+      return 0;
+    }
     case WM_CLOSE:
       // Closing the main window ends the program; the window itself lives
       // on until the form has been torn down.

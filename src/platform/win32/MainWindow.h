@@ -42,18 +42,30 @@ class MainWindow {
   void FormActivate();
   void SyncControls();
   void SetLabel(HWND label, const std::string& text, std::string& shown);
+  static HFONT MakeFont(UINT dpi);
+  void ApplyDpi(UINT dpi);
+
+  // A control and its rectangle in the 96-DPI design.
+  struct PlacedControl {
+    HWND Control;
+    int Left, Top, Width, Height;
+  };
 
   HWND FWindow = nullptr;
   HFONT FFont = nullptr;
+  UINT FDpi = 96;
+  std::vector<PlacedControl> FControls;
   TOrvitel* FForm = nullptr;
   bool FRestoreHandlerInstalled = true;
 
   HWND FLabel1 = nullptr;
   HWND FLabel2 = nullptr;
+  HWND FLabel3 = nullptr;
   HWND FLabel4 = nullptr;
   HWND FListBox1 = nullptr;
   std::string FShownLabel1 = "Label1";
   std::string FShownLabel2 = "Label2";
+  std::string FShownLabel3 = "Label3";
   std::string FShownLabel4 = "Label4";
   std::vector<std::string> FShownListBox1;
 };

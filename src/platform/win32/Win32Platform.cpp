@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/win32/CommandLine.h"
+#include "platform/win32/InstanceName.h"
 #include "platform/win32/TrayImages.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Profile.h"
@@ -24,6 +25,10 @@ constexpr size_t kLongestPath = 32768;  // the longest path Windows knows
 constexpr UINT kCopyDataTimeoutMs = 300;
 }  // namespace
 
+Win32Platform::~Win32Platform() {
+  if (FInstanceMutex != nullptr) CloseHandle(FInstanceMutex);
+}
+
 TDateTime Win32Platform::Now() {
   SYSTEMTIME local{};
   GetLocalTime(&local);
@@ -38,10 +43,13 @@ uint32_t Win32Platform::GetTickCount() { return ::GetTickCount(); }
 
 TimeZoneBiases Win32Platform::GetTimeZoneBiases() {
   TIME_ZONE_INFORMATION zone{};
-  GetTimeZoneInformation(&zone);  // the daylight flag it returns is not wanted
+  const DWORD inEffect = GetTimeZoneInformation(&zone);
   TimeZoneBiases biases;
   biases.Bias = zone.Bias;
+  biases.StandardBias = zone.StandardBias;
   biases.DaylightBias = zone.DaylightBias;
+  if (inEffect == TIME_ZONE_ID_DAYLIGHT) biases.InEffect = ZoneTime::Daylight;
+  if (inEffect == TIME_ZONE_ID_STANDARD) biases.InEffect = ZoneTime::Standard;
   return biases;
 }
 
@@ -91,6 +99,22 @@ bool Win32Platform::SendCopyData(WindowHandle target, WindowHandle sender, uintp
 }
 
 void Win32Platform::PostQuitMessage(int32_t exitCode) { ::PostQuitMessage(exitCode); }
+
+bool Win32Platform::ClaimInstance(const std::string& settingsPath) {
+  if (FInstanceMutex != nullptr) return true;
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, InstanceMutexName(settingsPath).c_str());
+  if (mutex == nullptr) {
+    // Refused access: an elevated instance made it. Any other failure leaves
+    // nothing to tell by, and the program runs as it did before.
+    return GetLastError() != ERROR_ACCESS_DENIED;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return false;
+  }
+  FInstanceMutex = mutex;
+  return true;
+}
 
 uint32_t Win32Platform::RegisterMessageName(const std::string& name) {
   return RegisterWindowMessageA(name.c_str());

@@ -16,6 +16,9 @@ inline constexpr char kNoErrorBoxVariable[] = "ORVITEL_NO_ERROR_BOX";
 class Win32Platform : public IReaderPlatform, public IFormPlatform {
  public:
   Win32Platform() = default;
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
 
   void SetMainWindow(HWND window) { FMainWindow = window; }
 
@@ -33,6 +36,7 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
   bool SendCopyData(WindowHandle target, WindowHandle sender, uintptr_t kind,
                     const std::string& payload) override;
   void PostQuitMessage(int32_t exitCode) override;
+  bool ClaimInstance(const std::string& settingsPath) override;
   uint32_t RegisterMessageName(const std::string& name) override;
   void ShowErrorMessage(const std::string& message) override;
 
@@ -48,6 +52,7 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
 
  private:
   HWND FMainWindow = nullptr;
+  HANDLE FInstanceMutex = nullptr;  // held while this is the ordinary instance
 };
 
 }  // namespace orvitel

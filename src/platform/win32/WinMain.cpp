@@ -32,13 +32,14 @@ void RunProgram(HINSTANCE instance) {
   orvitel::TOrvitel form(platform, platform);
   window.Attach(form);
   CreateForm(form, platform);
-  if (form.ShowMainForm()) window.Show();
+  // A second instance only quits: its window never shows.
+  if (form.ShowMainForm() && !form.Lifecycle.FOtherInstance) window.Show();
   window.StartTimers();
   orvitel::MainWindow::RunMessageLoop();
   window.StopTimers();
   window.Detach();
   try {
-    form.FormDestroy();
+    form.FormDestroy();  // nothing left to do when the session's end did it
   } catch (...) {
     // Nothing is left to report to: the program is ending.
   }

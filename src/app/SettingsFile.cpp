@@ -1,0 +1,16 @@
+#include "app/Orvitel.h"
+#include "core/Paths.h"
+
+namespace orvitel {
+namespace {
+
+constexpr char kSettingsFileName[] = "GpsSettings.ini";
+
+}  // namespace
+
+// Beside the executable, wherever it was started from.
+std::string TOrvitel::SettingsFilePath() {
+  return ExtractFilePath(FPlatform.ExecutablePath()) + kSettingsFileName;
+}
+
+}  // namespace orvitel
