@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ googletest clang-format
   g++-mingw-w64-x86-64-posix wine wine64 xvfb socat locales xdg-utils
   xauth
+  # clang 14 and its libFuzzer runtime, for the fuzz preset
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()
