@@ -29,8 +29,10 @@ constexpr size_t kMaxTemplate = 1024;
 constexpr size_t kMaxCustomText = 256;
 constexpr int kMaxCustomEntries = 12;
 // Expansion is not bounded by its input: a custom text holding later custom
-// placeholders multiplies them, pass after pass. Inputs that could grow past
-// this are only checked by ReplaceAll, so that a run stays within memory.
+// placeholders multiplies them, pass after pass (the seed
+// nested-custom-texts-grow-without-bound makes 10 GB of 1.2 kB). Inputs that
+// could grow past this are only checked by ReplaceAll, so that a run stays
+// within memory.
 constexpr double kLargestExpansion = 64 * 1024;
 // No value of the first eight placeholders (status, numbers, dates of the two
 // built-in settings) is longer than this, and none holds a placeholder.
