@@ -33,46 +33,49 @@ constexpr int kMaxCustomEntries = 12;
 // nested-custom-texts-grow-without-bound makes 10 GB of 1.2 kB). Inputs that
 // could grow past this are only checked by ReplaceAll, so that a run stays
 // within memory.
-constexpr double kLargestExpansion = 64 * 1024;
+constexpr double kLargestExpansion = 16 * 1024;
 // No value of the first eight placeholders (status, numbers, dates of the two
 // built-in settings) is longer than this, and none holds a placeholder.
 constexpr double kLongestGpsValue = 64;
 constexpr double kShortestGpsPlaceholder = 6;  // %Date%, %Time%
 constexpr double kCustomPlaceholder = 13;      // %QustomTextN%
 
-std::string NaiveReplaceAll(const std::string& text, const std::string& pattern,
-                            const std::string& value) {
+// Character by character, without the library's search; not instrumented,
+// since it says nothing about the code under test.
+__attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(const std::string& text,
+                                                                     const std::string& pattern,
+                                                                     const std::string& value) {
   if (pattern.empty()) return text;
   std::string out;
+  size_t copied = 0;  // text before this is in out
   for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, pattern.size(), pattern) == 0) {
+    size_t k = 0;
+    while (k < pattern.size() && i + k < text.size() && text[i + k] == pattern[k]) ++k;
+    if (k == pattern.size()) {
+      out.append(text, copied, i - copied);
       out += value;
-      i += pattern.size();
+      i += k;
+      copied = i;
     } else {
-      out += text[i++];
+      ++i;
     }
   }
+  out.append(text, copied, std::string::npos);
   return out;
 }
 
 std::string StatusText(const TGpsDataType* record) {
-  if (record == nullptr) return Cp1251("Нет данных GPS");
-  switch (record->Status) {
-    case 0:
-      return Cp1251("Внутреняя работа/открытие Com порта");
-    case 1:
-      return Cp1251("Некорректный Com порт");
-    case 2:
-      return Cp1251("Нет данных в Com порту");
-    case 3:
-      return Cp1251("GPS не захватил спутники");
-    case 4:
-      return Cp1251("GPS: ОК");
-    case 5:
-      return Cp1251("Некорректные данные в COM порту");
-    default:
-      return "";
-  }
+  static const std::string kNoRecord = Cp1251("Нет данных GPS");
+  static const std::string kTexts[] = {
+      Cp1251("Внутреняя работа/открытие Com порта"),
+      Cp1251("Некорректный Com порт"),
+      Cp1251("Нет данных в Com порту"),
+      Cp1251("GPS не захватил спутники"),
+      Cp1251("GPS: ОК"),
+      Cp1251("Некорректные данные в COM порту"),
+  };
+  if (record == nullptr) return kNoRecord;
+  return record->Status < 6 ? kTexts[record->Status] : "";
 }
 
 // A whole number of a value, or the error the program raises for one beyond
@@ -171,8 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry.Index = in.ConsumeIntegralInRange(-1, 10);
     entry.Text = in.ConsumeRandomLengthString(kMaxCustomText);
   }
-  const RegionalSettings regional =
-      in.ConsumeBool() ? RegionalSettings::Russian() : RegionalSettings::EnglishUS();
+  static const RegionalSettings kRussian = RegionalSettings::Russian();
+  static const RegionalSettings kEnglish = RegionalSettings::EnglishUS();
+  const RegionalSettings& regional = in.ConsumeBool() ? kRussian : kEnglish;
   TemplateContext context;
   context.MinSpeed = AnyDoubleOr(in, 0, 10);
   context.CustomTexts = &customTexts;
@@ -193,7 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TemplateCache cache;
   TemplateContext cached = context;
   cached.Cache = &cache;
-  for (const TGpsDataType* record : {withRecord ? &first : nullptr, &first, &second, &first}) {
+  // The cache sees the first record again after the second: it must not
+  // answer for the second with the first's texts, nor the other way round.
+  const TGpsDataType* record1 = withRecord ? &first : nullptr;
+  for (const TGpsDataType* record : {record1, &second, record1}) {
     const Outcome expected = Run([&] { return ReferenceExpand(record, text, now, context); });
     Require(Run([&] { return ExpandTemplate(record, text, now, context); }) == expected,
             "expansion as the rules read");

@@ -178,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvitel;
   FuzzedDataProvider in(data, size);
   const std::string picture = in.ConsumeRandomLengthString(orvitel::fuzz::kMaxPicture);
-  RegionalSettings regional = in.ConsumeBool() ? RegionalSettings::Russian() : RegionalSettings{};
+  static const RegionalSettings kRussian = RegionalSettings::Russian();
+  RegionalSettings regional = in.ConsumeBool() ? kRussian : RegionalSettings::EnglishUS();
   regional.DecimalSeparator = in.ConsumeBool() ? ',' : '.';
   regional.TimeAMString = in.ConsumeRandomLengthString(orvitel::fuzz::kMaxDesignator);
   regional.TimePMString = in.ConsumeRandomLengthString(orvitel::fuzz::kMaxDesignator);
