@@ -28,6 +28,11 @@ TEST(ProfileStringFromText, BrokenUtf8CharacterDoesNotSwallowTheLineEnd) {
   EXPECT_EQ(ProfileStringFromText(text, "A", "m", "d"), "2");
 }
 
+TEST(ProfileStringFromText, MarkedFileThatConvertsToNothingIsEmpty) {
+  // A UTF-16 mark and one stray byte: no character, so no entry "\xFF\xFE".
+  EXPECT_EQ(ProfileStringFromText("\xFF\xFE=", "", "\xFF\xFE", "d"), "d");
+}
+
 TEST(ProfileStringFromText, QuotedValueOfExactlyTheLimitKeepsEveryCharacter) {
   const std::string inner = std::string(2046, 'b') + "c";
   EXPECT_EQ(ProfileStringFromText("[A]\r\nk=\"" + inner + "\"\r\n", "A", "k", "d"), inner);
