@@ -73,8 +73,8 @@ fuzz_one() {
     fail "$name" "$out"
     return
   fi
-  nice -n 10 "$dir/tests/fuzz/$name" -merge=1 -max_len="$max_len" "$merged" "$work" \
-    >"$out.merge" 2>&1 || { fail "$name" "$out.merge"; return; }
+  nice -n 10 "$dir/tests/fuzz/$name" -merge=1 -max_len="$max_len" -artifact_prefix="$artifacts" \
+    "$merged" "$work" >"$out.merge" 2>&1 || { fail "$name" "$out.merge"; return; }
   rm -rf "$work"
   printf '%-18s %10s execs in %4d s, corpus %d inputs\n' "$name:" \
     "$(stat "$out" number_of_executed_units)" "$elapsed" "$(find "$merged" -type f | wc -l)"
@@ -83,7 +83,8 @@ fuzz_one() {
 regress_one() {
   local name=$1
   local seeds="$root/tests/fuzz/corpus/$name" out="$dir/logs/$name.regress.log"
-  mkdir -p "$dir/logs"
+  local artifacts="$dir/artifacts/$name/"
+  mkdir -p "$dir/logs" "$artifacts"
   local inputs=()
   if [ -d "$seeds" ]; then mapfile -t inputs < <(find "$seeds" -type f | sort); fi
   if [ ${#inputs[@]} -eq 0 ]; then
@@ -92,7 +93,7 @@ regress_one() {
   fi
   local status=0
   "$dir/tests/fuzz/$name" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
-    "${inputs[@]}" >"$out" 2>&1 || status=$?
+    -artifact_prefix="$artifacts" "${inputs[@]}" >"$out" 2>&1 || status=$?
   if [ "$status" -ne 0 ] || reported "$out"; then
     grep '^Running:' "$out" | tail -n 1 | sed 's/^/    /'
     fail "$name" "$out"
