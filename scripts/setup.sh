@@ -14,6 +14,8 @@ packages=(
   gpsbabel python3-gpxpy libxml2-utils pytrainer
   # Pictures of the status window under Xvfb (scripts/screenshot-window.sh).
   imagemagick
+  # clang 14's sanitizer and libFuzzer runtimes, for the fuzz preset
+  libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()

@@ -13,7 +13,7 @@ root=$(pwd)
 bash scripts/setup.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(release default asan tsan clang windows)
+[ ${#presets[@]} -gt 0 ] || presets=(release default asan tsan clang windows fuzz)
 jobs=$(nproc)
 build_root="$root/${ORVITEL_BUILD_ROOT:-build}"
 ctest_timeout=300
@@ -71,6 +71,11 @@ fi | xargs -0 clang-format --dry-run --Werror
 
 for preset in "${presets[@]}"; do
   echo "== $preset"
+  # The fuzz targets run for a few seconds each from their seed corpora.
+  if [ "$preset" = fuzz ]; then
+    bash scripts/fuzz.sh 10
+    continue
+  fi
   dir="$build_root/$preset"
   cmake --preset "$preset" -B "$dir" >/dev/null
   cmake --build "$dir" -j "$jobs"

@@ -42,31 +42,51 @@ char ToCp1251(uint32_t cp) {
 
 }  // namespace
 
+// A malformed sequence (a stray continuation byte, a lead byte cut short, an
+// overlong form, a surrogate, a value beyond U+10FFFF) becomes one '?', and
+// reading resumes at the byte that broke it: a line end or an '=' after a
+// broken character must survive, and no ASCII character may be spelled in
+// more than one way.
 std::string Cp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    uint32_t cp = b;
-    size_t len = 1;
-    if (b >= 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    } else if (b >= 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if (b >= 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i++]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      continue;
     }
-    if (i + len > utf8.size()) {
+    size_t length = 0;
+    uint32_t cp = 0;
+    // The range the second byte must fall in for the sequence to be well formed.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      cp = lead & 0x0F;
+      if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      cp = lead & 0x07;
+      if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+      if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else {
       out += '?';
-      break;
+      continue;
     }
-    for (size_t k = 1; k < len; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += ToCp1251(cp);
-    i += len;
+    size_t taken = 1;
+    for (; taken < length && i < utf8.size(); ++taken, ++i) {
+      const auto next = static_cast<unsigned char>(utf8[i]);
+      if (next < low || next > high) break;
+      cp = (cp << 6) | (next & 0x3F);
+      low = 0x80;
+      high = 0xBF;
+    }
+    out += taken == length ? ToCp1251(cp) : '?';
   }
   return out;
 }

@@ -7,7 +7,8 @@
 
 namespace orvitel {
 
-// UTF-8 to code page 1251. Characters the code page lacks become '?'.
+// UTF-8 to code page 1251. Characters the code page lacks become '?', and so
+// does each malformed sequence.
 std::string Cp1251(std::string_view utf8);
 
 // UTF-16 little-endian bytes to code page 1251; surrogates and characters the

@@ -28,6 +28,7 @@
 #include "core/IniText.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Cp1251.h"
 
@@ -71,19 +72,20 @@ std::string DefaultAnswer(const std::string& defaultValue) {
   return Answer(value);
 }
 
-// The text as code page 1251 bytes; empty when it already is (no marker).
-std::string ConvertMarkedText(std::string_view text) {
+// The text as code page 1251 bytes when a marker says it is not; a marked
+// text that converts to nothing is an empty file, not its raw bytes.
+std::optional<std::string> ConvertMarkedText(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return Cp1251(text.substr(3));
   if (text.substr(0, 2) == "\xFF\xFE") return Cp1251FromUtf16Le(text.substr(2));
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::string ProfileStringFromText(std::string_view iniText, std::string_view section,
                                   std::string_view key, const std::string& defaultValue) {
-  const std::string converted = ConvertMarkedText(iniText);
-  const std::string_view text = converted.empty() ? iniText : std::string_view(converted);
+  const std::optional<std::string> converted = ConvertMarkedText(iniText);
+  const std::string_view text = converted ? std::string_view(*converted) : iniText;
   const std::string_view wantedSection = Name(section);
   const std::string_view wantedKey = Name(key);
 

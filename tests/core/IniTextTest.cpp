@@ -22,6 +22,17 @@ TEST(ProfileStringFromText, ByteOrderMarkedFilesAreReadAsCodePage1251) {
   EXPECT_EQ(ProfileStringFromText(utf16, "A", "k", "d"), Cp1251("Ж"));
 }
 
+TEST(ProfileStringFromText, BrokenUtf8CharacterDoesNotSwallowTheLineEnd) {
+  const std::string text = "\xEF\xBB\xBF[A]\nk=\xD0\nm=2\n";
+  EXPECT_EQ(ProfileStringFromText(text, "A", "k", "d"), "?");
+  EXPECT_EQ(ProfileStringFromText(text, "A", "m", "d"), "2");
+}
+
+TEST(ProfileStringFromText, MarkedFileThatConvertsToNothingIsEmpty) {
+  // A UTF-16 mark and one stray byte: no character, so no entry "\xFF\xFE".
+  EXPECT_EQ(ProfileStringFromText("\xFF\xFE=", "", "\xFF\xFE", "d"), "d");
+}
+
 TEST(ProfileStringFromText, QuotedValueOfExactlyTheLimitKeepsEveryCharacter) {
   const std::string inner = std::string(2046, 'b') + "c";
   EXPECT_EQ(ProfileStringFromText("[A]\r\nk=\"" + inner + "\"\r\n", "A", "k", "d"), inner);

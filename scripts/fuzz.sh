@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan) and runs them.
+#   scripts/fuzz.sh [seconds] [target...]   fuzz each target for that long
+#                                            (default 10 s) from a copy of
+#                                            its seeds
+#   scripts/fuzz.sh regress [target...]     run each target once over every
+#                                            input of its seed corpus
+# Fuzzing leaves each target's merged corpus in build/fuzz/corpus/<target>
+# and a failing input in build/fuzz/artifacts/<target>/; nothing is written
+# into the repository. Any crash, leak, timeout or sanitizer report fails the
+# run. ORVITEL_BUILD_ROOT (default "build") puts the build tree elsewhere.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+mode=fuzz
+seconds=10
+if [ $# -gt 0 ]; then
+  case "$1" in
+    regress) mode=regress; shift ;;
+    '' | *[!0-9]*) ;;
+    *) seconds=$1; shift ;;
+  esac
+fi
+wanted=("$@")
+
+# One input may take this long before it counts as a hang.
+per_input_timeout=10
+rss_limit_mb=2048
+
+bash scripts/setup.sh
+
+dir="$root/${ORVITEL_BUILD_ROOT:-build}/fuzz"
+log="$dir/fuzz-build.log"
+mkdir -p "$dir"
+if ! { cmake --preset fuzz -B "$dir" && cmake --build "$dir" -j 2 --target fuzz; } >"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "fuzz: build failed (whole log in $log)"
+  exit 1
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# A report that did not stop the run still fails it.
+reported() { grep -qE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)' "$1"; }
+
+stat() { sed -n "s/^stat::$2: *//p" "$1"; }
+
+failed=()
+fail() {
+  local name=$1 out=$2
+  grep -E 'property failed|runtime error:|ERROR:|SUMMARY:|Test unit written' "$out" | head -n 8 | sed 's/^/    /'
+  echo "$name: FAILED (log $out)"
+  failed+=("$name")
+}
+
+fuzz_one() {
+  local name=$1 max_len=$2
+  local seeds="$root/tests/fuzz/corpus/$name" dict="$root/tests/fuzz/$name.dict"
+  local work="$dir/corpus/$name.run" merged="$dir/corpus/$name" artifacts="$dir/artifacts/$name/"
+  local out="$dir/logs/$name.log"
+  rm -rf "$work" "$merged" "$artifacts"
+  mkdir -p "$work" "$merged" "$artifacts" "$dir/logs"
+  if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
+  local options=(-max_total_time="$seconds" -max_len="$max_len" -timeout="$per_input_timeout"
+    -rss_limit_mb="$rss_limit_mb" -print_final_stats=1 -artifact_prefix="$artifacts")
+  if [ -f "$dict" ]; then options+=(-dict="$dict"); fi
+  local start=$SECONDS status=0
+  nice -n 10 "$dir/tests/fuzz/$name" "${options[@]}" "$work" >"$out" 2>&1 || status=$?
+  local elapsed=$((SECONDS - start))
+  if [ "$status" -ne 0 ] || reported "$out"; then
+    fail "$name" "$out"
+    return
+  fi
+  nice -n 10 "$dir/tests/fuzz/$name" -merge=1 -max_len="$max_len" -artifact_prefix="$artifacts" \
+    "$merged" "$work" >"$out.merge" 2>&1 || { fail "$name" "$out.merge"; return; }
+  rm -rf "$work"
+  printf '%-18s %10s execs in %4d s, corpus %d inputs\n' "$name:" \
+    "$(stat "$out" number_of_executed_units)" "$elapsed" "$(find "$merged" -type f | wc -l)"
+}
+
+regress_one() {
+  local name=$1
+  local seeds="$root/tests/fuzz/corpus/$name" out="$dir/logs/$name.regress.log"
+  local artifacts="$dir/artifacts/$name/"
+  mkdir -p "$dir/logs" "$artifacts"
+  local inputs=()
+  if [ -d "$seeds" ]; then mapfile -t inputs < <(find "$seeds" -type f | sort); fi
+  if [ ${#inputs[@]} -eq 0 ]; then
+    printf '%-18s no inputs\n' "$name:"
+    return
+  fi
+  local status=0
+  "$dir/tests/fuzz/$name" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
+    -artifact_prefix="$artifacts" "${inputs[@]}" >"$out" 2>&1 || status=$?
+  if [ "$status" -ne 0 ] || reported "$out"; then
+    grep '^Running:' "$out" | tail -n 1 | sed 's/^/    /'
+    fail "$name" "$out"
+    return
+  fi
+  printf '%-18s %d inputs pass\n' "$name:" "${#inputs[@]}"
+}
+
+while read -r name max_len; do
+  if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
+  if [ "$mode" = regress ]; then regress_one "$name"; else fuzz_one "$name" "$max_len"; fi
+done <"$dir/tests/fuzz/targets.txt"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: ${#failed[@]} target(s) failed: ${failed[*]}"
+  exit 1
+fi
