@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "subtitles/SrtEncoding.h"
+
 namespace orvitel {
 
 inline constexpr int kTextSlots = 8;
@@ -26,11 +28,16 @@ struct TOrvitelSettings {
   double FVideoFileLength = 0;  // days
   bool FSyncTimeDate = false;
   bool FSendSubtitleToKestrovan = false;
+  SrtEncoding FSrtEncoding = SrtEncoding::Cp1251;  // of the SRT files written
 };
 
 // A key's value from the settings file, or the default.
 using ProfileLookup =
     std::function<std::string(const char* section, const char* key, const std::string& def)>;
+
+// The message of a missing port: the program quits, a tool that needs no
+// port leaves it out.
+inline constexpr char kPortNotSetMessage[] = "COM port is not set. exiting";
 
 struct SettingsMessage {
   std::string Text;

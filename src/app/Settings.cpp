@@ -79,6 +79,7 @@ void TOrvitel::ReadSettings() {
   WriteLog(std::string("SendSubtitleToKestrovan=") + BoolText(s.FSendSubtitleToKestrovan), 5);
   WriteLog(std::string("SyncTimeDate=") + BoolText(s.FSyncTimeDate), 5);
   WriteLog("Command line:" + FArguments.at(0), 5);
+  WriteLog(std::string("SrtEncoding=") + SrtEncodingName(s.FSrtEncoding), 5);
 }
 
 }  // namespace orvitel

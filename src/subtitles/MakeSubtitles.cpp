@@ -66,14 +66,17 @@ struct Sample {
 // Collects the entries and writes them in large pieces.
 class SrtOutput {
  public:
-  explicit SrtOutput(const std::string& path) : FFile(path, TBinaryFile::Mode::Create) {}
+  SrtOutput(const std::string& path, SrtEncoding encoding)
+      : FFile(path, TBinaryFile::Mode::Create),
+        FEncoding(encoding),
+        FPending(SrtPreamble(encoding)) {}
 
   void Entry(int64_t index, int64_t startMs, int64_t endMs, const std::string& text) {
     FPending += IntToStr(index);
     FPending += kCrLf;
     FPending += SrtTimeRangeMs(startMs, endMs);
     FPending += kCrLf;
-    FPending += text;
+    AppendSrtText(FPending, text, FEncoding);
     FPending += kCrLf;
     FPending += kCrLf;
     FPending += kCrLf;
@@ -101,13 +104,14 @@ class SrtOutput {
   }
 
   TBinaryFile FFile;
+  SrtEncoding FEncoding;
   std::string FPending;
 };
 
 }  // namespace
 
-void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
-                   const LogSink& logSink) {
+SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
+                             const LogSink& logSink) {
   const LogSink log = [&](const std::string& message, int32_t level) {
     if (logSink) logSink(message, level);
   };
@@ -120,9 +124,11 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
   if (start == 0) {
     log(Cp1251("Не удалось раскодировать имя файла!"), 1);
     log(logText, 5);
-    return;
+    return {};
   }
 
+  SubtitleResult result;
+  result.Decoded = true;
   std::optional<SrtOutput> srt;
   try {
     const std::string& text = settings.Texts[static_cast<size_t>(name[kCameraDigitAt] - '0')];
@@ -154,7 +160,7 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     bool haveCurrent = false;
     int64_t currentMs = 0;
 
-    srt.emplace(ChangeFileExt(videoPath, ".srt"));
+    srt.emplace(ChangeFileExt(videoPath, ".srt"), settings.Encoding);
     const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
     int64_t withData = 0, withoutData = 0, index = 1;
     for (int64_t t = startMs; t - startMs <= lengthMs; ++index) {
@@ -175,6 +181,8 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     }
     samples = {};
     srt->Close();
+    result.Entries = withData + withoutData;
+    result.WithData = withData;
     logText += Cp1251("Записано ") + IntToStr(withData + withoutData) +
                Cp1251(" элементов. Из них ") + IntToStr(withData) + Cp1251(" содержат GPS данные");
   } catch (...) {
@@ -183,6 +191,7 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     throw;
   }
   log(logText, 5);
+  return result;
 }
 
 }  // namespace orvitel
