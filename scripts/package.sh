@@ -12,6 +12,8 @@ bash scripts/setup.sh
 dir="$root/${ORVITEL_BUILD_ROOT:-build}/windows"
 cmake --preset windows -B "$dir" >/dev/null
 cmake --build "$dir" -j "${ORVITEL_JOBS:-$(nproc)}" --target orvitel orvitel-srt orvitel-track orvitel-nmea
-cpack --config "$dir/CPackConfig.cmake" -B "$dir/package" >/dev/null
-zip=$(ls "$dir"/package/orvitel-*-win64.zip)
+# cpack names what it made: "CPack: - package: <path> generated."
+made=$(cpack --config "$dir/CPackConfig.cmake" -B "$dir/package")
+zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$made")
+[ -f "$zip" ] || { echo "$made"; echo "package.sh: cpack made no zip"; exit 1; }
 echo "$zip"
