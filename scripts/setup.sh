@@ -9,6 +9,8 @@ packages=(
   xauth
   # Video container checks: real files made and measured at test time.
   ffmpeg
+  # The Windows package test unpacks the zip as a user would.
+  unzip
   # Export checks: GPX read back by GPSBabel and gpxpy, validated by xmllint
   # against the GPX 1.1 schema, which Debian ships in pytrainer.
   gpsbabel python3-gpxpy libxml2-utils pytrainer

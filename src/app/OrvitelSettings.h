@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "subtitles/SrtEncoding.h"
+
 namespace orvitel {
 
 inline constexpr int kTextSlots = 8;
@@ -30,6 +32,7 @@ struct TOrvitelSettings {
   bool FRecordPosition = false;  // positions go into the track records
   // Talker IDs whose RMC sentences are taken, e.g. "GP", "GN".
   std::vector<std::string> FRmcTalkers{"GP"};
+  SrtEncoding FSrtEncoding = SrtEncoding::Cp1251;  // of the SRT files written
 };
 
 // "GN,GP" as a list of two-letter talker IDs; nullopt unless every entry is
@@ -39,6 +42,10 @@ std::optional<std::vector<std::string>> ParseRmcTalkers(const std::string& text)
 // A key's value from the settings file, or the default.
 using ProfileLookup =
     std::function<std::string(const char* section, const char* key, const std::string& def)>;
+
+// The message of a missing port: the program quits, a tool that needs no
+// port leaves it out.
+inline constexpr char kPortNotSetMessage[] = "COM port is not set. exiting";
 
 struct SettingsMessage {
   std::string Text;

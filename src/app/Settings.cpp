@@ -82,6 +82,7 @@ void TOrvitel::ReadSettings() {
   for (const std::string& talker : s.FRmcTalkers) talkers += (talkers.empty() ? "" : ",") + talker;
   WriteLog("RmcTalkers=" + talkers, 5);
   WriteLog("Command line:" + FArguments.at(0), 5);
+  WriteLog(std::string("SrtEncoding=") + SrtEncodingName(s.FSrtEncoding), 5);
 }
 
 }  // namespace orvitel

@@ -75,7 +75,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FPortName = ini.ReadString("GPS", "Port", "");
   if (s.FPortName.empty()) {
     result.PortMissing = true;
-    result.Messages.push_back({"COM port is not set. exiting", 1});
+    result.Messages.push_back({kPortNotSetMessage, 1});
   }
   s.FPortName = kPortPrefix + s.FPortName;
 
@@ -115,6 +115,17 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     result.Messages.push_back(
         {Cp1251("Ошибка: неверный список RmcTalkers '") + talkers + Cp1251("', используется GP"),
          1});
+  }
+
+  // An empty value is no choice at all; a misspelt one is worth a line.
+  const std::string encoding = ini.ReadString("General", "SrtEncoding", "");
+  if (const auto known = SrtEncodingFromName(encoding)) {
+    s.FSrtEncoding = *known;
+  } else if (!encoding.empty()) {
+    result.Messages.push_back({Cp1251("Ошибка: '") + encoding +
+                                   "' is not a valid SrtEncoding (cp1251 or utf-8), " +
+                                   SrtEncodingName(s.FSrtEncoding) + " is used",
+                               1});
   }
   return result;
 }

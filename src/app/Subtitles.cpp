@@ -40,6 +40,7 @@ void TOrvitel::MakeSubtitles(const std::string& videoPath) {
   settings.Track = {Settings.FGpsDataDir, Settings.FGpsTimeShift, Settings.FVideoFileLength};
   for (int n = 1; n <= kTextSlots; ++n) settings.Texts[n] = Settings.FTexts[n];
   settings.Template = ContextOf(*this);
+  settings.Encoding = Settings.FSrtEncoding;
   orvitel::MakeSubtitles(videoPath, settings, [this](const std::string& message, int32_t level) {
     WriteLog(message, level);
   });

@@ -77,8 +77,8 @@ class SrtDiskFile final : public SrtOutput::File {
 
 }  // namespace
 
-void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
-                   const LogSink& logSink) {
+SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
+                             const LogSink& logSink) {
   const LogSink log = [&](const std::string& message, int32_t level) {
     if (logSink) logSink(message, level);
   };
@@ -91,9 +91,11 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
   if (start == 0) {
     log(Cp1251("Не удалось раскодировать имя файла!"), 1);
     log(logText, 5);
-    return;
+    return {};
   }
 
+  SubtitleResult result;
+  result.Decoded = true;
   std::optional<SrtOutput> srt;
   int64_t unshown = 0;  // records whose values could not be shown
   const auto reportUnshown = [&] {
@@ -131,7 +133,7 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     bool currentShows = true;  // false once its values failed to show
     int64_t currentMs = 0;
 
-    srt.emplace(std::make_unique<SrtDiskFile>(ChangeFileExt(videoPath, ".srt")));
+    srt.emplace(std::make_unique<SrtDiskFile>(ChangeFileExt(videoPath, ".srt")), settings.Encoding);
     const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
     int64_t withData = 0, withoutData = 0, index = 1;
     for (int64_t t = startMs; t - startMs <= lengthMs; ++index) {
@@ -165,6 +167,8 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     samples = {};
     srt->Close();
     reportUnshown();
+    result.Entries = withData + withoutData;
+    result.WithData = withData;
     logText += Cp1251("Записано ") + IntToStr(withData + withoutData) +
                Cp1251(" элементов. Из них ") + IntToStr(withData) + Cp1251(" содержат GPS данные");
   } catch (...) {
@@ -174,6 +178,7 @@ void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& setting
     throw;
   }
   log(logText, 5);
+  return result;
 }
 
 }  // namespace orvitel

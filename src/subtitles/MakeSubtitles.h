@@ -3,17 +3,27 @@
 // files of the days around its start.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "subtitles/ExpandTemplate.h"
+#include "subtitles/SrtEncoding.h"
 #include "track/TrackFiles.h"
 
 namespace orvitel {
 
 struct SubtitleSettings {
-  TrackLoadSettings Track;           // directory, time shift, video length (days)
-  std::array<std::string, 9> Texts;  // templates of cameras 1..8; [0] unused
-  TemplateContext Template;          // threshold, live custom texts, regional settings
+  TrackLoadSettings Track;                     // directory, time shift, video length (days)
+  std::array<std::string, 9> Texts;            // templates of cameras 1..8; [0] unused
+  TemplateContext Template;                    // threshold, live custom texts, regional settings
+  SrtEncoding Encoding = SrtEncoding::Cp1251;  // of the file's text
+};
+
+// What a run made, for a caller that reports it elsewhere than the log.
+struct SubtitleResult {
+  bool Decoded = false;  // false: the name did not decode and no file was made
+  int64_t Entries = 0;
+  int64_t WithData = 0;  // entries that show a record
 };
 
 // Writes <video path without extension>.srt: one entry from every whole
@@ -21,10 +31,11 @@ struct SubtitleSettings {
 // video's name until the video length has passed, each showing the camera's
 // template expanded with the last record reached when it is at most 2 s old.
 // A record whose values cannot be shown (a corrupt one) shows as no data, and
-// the report counts such records. Logs one report at level 5 on every way out (and a level-1 line
-// for a name that does not decode, which makes no file). Errors of the day files and the SRT file
-// go on to the caller after the report is logged.
-void MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
-                   const LogSink& log);
+// the report counts such records. Logs one report at level 5 on every way
+// out (and a level-1 line for a name that does not decode, which makes no
+// file). Errors of the day files and the SRT file go on to the caller after
+// the report is logged.
+SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSettings& settings,
+                             const LogSink& log);
 
 }  // namespace orvitel

@@ -14,12 +14,15 @@ constexpr size_t kWriteChunk = 64 * 1024;
 
 }  // namespace
 
+SrtOutput::SrtOutput(std::unique_ptr<File> file, SrtEncoding encoding)
+    : FFile(std::move(file)), FEncoding(encoding), FPending(SrtPreamble(encoding)) {}
+
 void SrtOutput::Entry(int64_t index, int64_t startMs, int64_t endMs, const std::string& text) {
   FPending += IntToStr(index);
   FPending += kCrLf;
   FPending += SrtTimeRangeMs(startMs, endMs);
   FPending += kCrLf;
-  FPending += text;
+  AppendSrtText(FPending, text, FEncoding);
   FPending += kCrLf;
   FPending += kCrLf;
   FPending += kCrLf;

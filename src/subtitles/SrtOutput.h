@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "subtitles/SrtEncoding.h"
+
 namespace orvitel {
 
 class SrtOutput {
@@ -23,7 +25,8 @@ class SrtOutput {
     virtual void Close() = 0;
   };
 
-  explicit SrtOutput(std::unique_ptr<File> file) : FFile(std::move(file)) {}
+  // The encoding's preamble (a byte-order mark for UTF-8) goes first.
+  SrtOutput(std::unique_ptr<File> file, SrtEncoding encoding);
 
   // One entry: its index, its time line in milliseconds from the video's
   // start, its text and the two empty lines. Raises the file's errors.
@@ -37,6 +40,7 @@ class SrtOutput {
   void Flush();
 
   std::unique_ptr<File> FFile;
+  SrtEncoding FEncoding;
   std::string FPending;
 };
 

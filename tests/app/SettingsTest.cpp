@@ -120,6 +120,37 @@ TEST(Settings, KeysAreConvertedOrFallBackToTheirDefaults) {
   }
 }
 
+TEST(Settings, SrtEncodingIsOneOfTwoNamesAndAnythingElseFallsBackToCp1251) {
+  struct Row {
+    const char* ini;
+    SrtEncoding expected;
+    const char* logged;
+    bool complaint;
+  };
+  const Row rows[] = {
+      {"", SrtEncoding::Cp1251, "cp1251", false},
+      {"SrtEncoding=\n", SrtEncoding::Cp1251, "cp1251", false},
+      {"SrtEncoding=cp1251\n", SrtEncoding::Cp1251, "cp1251", false},
+      {"SrtEncoding=utf-8\n", SrtEncoding::Utf8, "utf-8", false},
+      {"srtencoding = \"UTF-8\"\n", SrtEncoding::Utf8, "utf-8", false},
+      {"SrtEncoding=utf8\n", SrtEncoding::Cp1251, "cp1251", true},
+      {"SrtEncoding=koi8-r\n", SrtEncoding::Cp1251, "cp1251", true},
+  };
+  for (const Row& row : rows) {
+    SettingsRun run("[GPS]\nPort=3\n[General]\n" + std::string(row.ini));
+    EXPECT_EQ(run.form->Settings.FSrtEncoding, row.expected) << row.ini;
+    const std::string log = run.Log();
+    EXPECT_NE(log.find(std::string(": SrtEncoding=") + row.logged + "\r\n"), std::string::npos)
+        << row.ini;
+    EXPECT_EQ(log.find(Cp1251("Ошибка: '")) != std::string::npos, row.complaint) << row.ini;
+  }
+  SettingsRun misspelt("[GPS]\nPort=3\n[General]\nSrtEncoding=koi8-r\n");
+  EXPECT_NE(misspelt.Log().find(
+                Cp1251("Ошибка: 'koi8-r' is not a valid SrtEncoding (cp1251 or utf-8), cp1251 "
+                       "is used\r\n")),
+            std::string::npos);
+}
+
 TEST(Settings, PortValueIsAppendedToTheDevicePrefix) {
   SettingsRun run(std::string("[GPS]\nPort=COM3\n"));
   EXPECT_EQ(run.form->Settings.FPortName, "\\\\.\\comCOM3");

@@ -1,4 +1,4 @@
-// The start-up block: exactly its 24 lines, in code page 1251, under the
+// The start-up block: exactly its 25 lines, in code page 1251, under the
 // configured log level.
 
 #include <gtest/gtest.h>

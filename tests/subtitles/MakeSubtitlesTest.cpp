@@ -75,8 +75,8 @@ class SubtitleRun {
     AppendRecord(Settings.Track.Dir, r, r.LocalTime);
   }
 
-  void Make(const std::string& videoPath) {
-    MakeSubtitles(videoPath, Settings, [this](const std::string& m, int32_t level) {
+  SubtitleResult Make(const std::string& videoPath) {
+    return MakeSubtitles(videoPath, Settings, [this](const std::string& m, int32_t level) {
       Log.push_back({m, level});
     });
   }
@@ -124,6 +124,29 @@ TEST(MakeSubtitles, WorkedExampleByteForByte) {
            Missing(run.DayFile(day + 1)) + Summary(6, 5),
        5}};
   EXPECT_EQ(run.Log, expected);
+}
+
+TEST(MakeSubtitles, Utf8FilesBeginWithAByteOrderMarkAndHoldTheSameEntries) {
+  SubtitleRun run;
+  run.Settings.Track.VideoFileLength = 1.0 / 24 / 3600;
+  run.Settings.Texts[2] = Cp1251("%tSpeed% км/ч «ок»");
+  run.Record(After(kStart250, 650), 10);
+  const std::string video = run.VideoDir.File("CAM2_240517_134501_250.avi");
+  const SubtitleResult cp1251 = run.Make(video);
+  const std::string cp1251Srt = run.VideoDir.Read("CAM2_240517_134501_250.srt");
+  run.Settings.Encoding = SrtEncoding::Utf8;
+  const SubtitleResult utf8 = run.Make(video);
+  const std::string utf8Srt = run.VideoDir.Read("CAM2_240517_134501_250.srt");
+
+  EXPECT_EQ(cp1251Srt.substr(0, 3), "1\r\n");
+  EXPECT_EQ(utf8Srt, "\xEF\xBB\xBF" + Utf8FromCp1251(cp1251Srt));
+  EXPECT_NE(utf8Srt.find("\r\n10 км/ч «ок»\r\n"), std::string::npos);
+  for (const SubtitleResult& result : {cp1251, utf8}) {
+    EXPECT_TRUE(result.Decoded);
+    EXPECT_EQ(result.Entries, 3);
+    EXPECT_EQ(result.WithData, 2);
+  }
+  EXPECT_FALSE(run.Make(run.VideoDir.File("video.avi")).Decoded);
 }
 
 struct Case {

@@ -49,7 +49,7 @@ bool MakeEntries(SrtOutput& srt, int count) {
 TEST(SrtOutput, AWriteFailingPartWayIsNeverWrittenTwice) {
   constexpr int kEntries = 100;
   std::string whole;
-  SrtOutput reference(std::make_unique<FlakyFile>(whole, 0, 0));
+  SrtOutput reference(std::make_unique<FlakyFile>(whole, 0, 0), SrtEncoding::Cp1251);
   ASSERT_TRUE(MakeEntries(reference, kEntries));
 
   struct Row {
@@ -62,7 +62,8 @@ TEST(SrtOutput, AWriteFailingPartWayIsNeverWrittenTwice) {
                       {"nothing put at all", 1, 0}};
   for (const Row& row : rows) {
     std::string bytes;
-    SrtOutput srt(std::make_unique<FlakyFile>(bytes, row.failingWrite, row.putBeforeFailing));
+    SrtOutput srt(std::make_unique<FlakyFile>(bytes, row.failingWrite, row.putBeforeFailing),
+                  SrtEncoding::Cp1251);
     EXPECT_FALSE(MakeEntries(srt, kEntries)) << row.legend;
     // Everything made before the error, once, in order.
     ASSERT_LE(bytes.size(), whole.size()) << row.legend;

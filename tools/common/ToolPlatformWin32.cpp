@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ToolPlatform.h"
+#include "platform/win32/Win32Regional.h"
 
 namespace orvitel::tools {
 
@@ -29,5 +30,26 @@ std::optional<std::vector<std::string>> ListDirectory(const std::string& dir) {
 }
 
 void SetBinaryStdout() { _setmode(_fileno(stdout), _O_BINARY); }
+
+std::string ExecutablePath() {
+  // Paths longer than this do not start a program anyway.
+  constexpr size_t kLongestPath = 32768;
+  std::string path(MAX_PATH, '\0');
+  while (path.size() <= kLongestPath) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+  return std::string();
+}
+
+RegionalSettings UserRegionalSettings() { return Win32RegionalSettings(); }
+
+// The program's text is already in the ANSI code page.
+std::string TerminalText(const std::string& cp1251) { return cp1251; }
 
 }  // namespace orvitel::tools

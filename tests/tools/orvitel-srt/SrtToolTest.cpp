@@ -1,0 +1,172 @@
+// orvitel-srt's own rules: its command line, how long each video's subtitles
+// run, where its settings come from, and which files of a folder are videos.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "SrtOptions.h"
+#include "SubtitleLength.h"
+#include "TempDir.h"
+#include "ToolSettings.h"
+#include "VideoList.h"
+#include "core/DateTime.h"
+#include "core/Paths.h"
+
+namespace orvitel::tools {
+namespace {
+
+using orvitel::testing::TempDir;
+
+TEST(SrtOptions, CommandLinesThatWorkAndThoseThatDoNot) {
+  struct Row {
+    std::vector<std::string> args;
+    bool valid;
+    std::optional<int32_t> length;
+    std::optional<SrtEncoding> encoding;
+    bool force;
+    std::vector<std::string> paths;
+  };
+  const Row rows[] = {
+      {{"videos"}, true, std::nullopt, std::nullopt, false, {"videos"}},
+      {{"--length", "90", "--encoding", "UTF-8", "--force", "a.avi", "b"},
+       true,
+       90,
+       SrtEncoding::Utf8,
+       true,
+       {"a.avi", "b"}},
+      {{"--length=auto", "--encoding=cp1251", "x"},
+       true,
+       std::nullopt,
+       SrtEncoding::Cp1251,
+       false,
+       {"x"}},
+      {{"--length", "0", "--", "--force"}, true, 0, std::nullopt, false, {"--force"}},
+      {{"--length", "-1", "x"}, false, {}, {}, false, {}},
+      {{"--length", "1.5", "x"}, false, {}, {}, false, {}},
+      {{"--length"}, false, {}, {}, false, {}},
+      {{"--encoding", "koi8-r", "x"}, false, {}, {}, false, {}},
+      {{"--settings", "", "x"}, false, {}, {}, false, {}},
+      {{"--recursive", "x"}, false, {}, {}, false, {}},
+      {{"--force"}, false, {}, {}, false, {}},
+  };
+  for (const Row& row : rows) {
+    std::string legend;
+    for (const std::string& arg : row.args) legend += arg + " ";
+    std::string problem;
+    const auto options = ParseSrtOptions(row.args, problem);
+    ASSERT_EQ(options.has_value(), row.valid) << legend;
+    if (!options) {
+      EXPECT_FALSE(problem.empty()) << legend;
+      continue;
+    }
+    EXPECT_EQ(options->LengthSeconds, row.length) << legend;
+    EXPECT_EQ(options->Encoding, row.encoding) << legend;
+    EXPECT_EQ(options->Force, row.force) << legend;
+    EXPECT_EQ(options->Paths, row.paths) << legend;
+  }
+}
+
+TEST(SubtitleLength, DurationsAreRoundedUpAfterTheirMilliseconds) {
+  const std::pair<double, std::optional<int64_t>> rows[] = {
+      {3.4, 4},
+      {3.0, 3},
+      {3.0004, 3},  // 3.000 s to the millisecond
+      {3.0006, 4},
+      {0.0, 0},
+      {0.0004, 0},
+      {-1.0, std::nullopt},
+      {std::nan(""), std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {static_cast<double>(kLongestVideoSeconds), kLongestVideoSeconds},
+      {static_cast<double>(kLongestVideoSeconds) + 1, std::nullopt},
+  };
+  for (const auto& [seconds, expected] : rows)
+    EXPECT_EQ(WholeSecondsCovering(seconds), expected) << seconds;
+}
+
+TEST(SubtitleLength, AGivenLengthWinsThenTheVideosThenTheSetting) {
+  const double setting = SecondsToDays(60);
+  const SubtitleLength given = ChooseLength(10, 3.4, setting);
+  EXPECT_EQ(given.Source, LengthSource::Given);
+  EXPECT_EQ(given.Seconds, 10);
+  EXPECT_EQ(given.Days, SecondsToDays(10));
+
+  const SubtitleLength video = ChooseLength(std::nullopt, 3.4, setting);
+  EXPECT_EQ(video.Source, LengthSource::Video);
+  EXPECT_EQ(video.Seconds, 4);
+  EXPECT_EQ(video.Days, SecondsToDays(4));
+
+  // The setting's days exactly as the program holds them, so both write the
+  // same bytes.
+  for (const std::optional<double> unknown : {std::optional<double>(), std::optional(1e12)}) {
+    const SubtitleLength fallback = ChooseLength(std::nullopt, unknown, setting);
+    EXPECT_EQ(fallback.Source, LengthSource::Setting);
+    EXPECT_EQ(fallback.Seconds, 60);
+    EXPECT_EQ(fallback.Days, setting);
+  }
+}
+
+struct InDirectory {
+  std::filesystem::path before = std::filesystem::current_path();
+  explicit InDirectory(const std::string& dir) { std::filesystem::current_path(dir); }
+  ~InDirectory() { std::filesystem::current_path(before); }
+};
+
+TEST(ToolSettings, TheNamedFileThenTheOneBesideTheToolThenTheCurrentDirectorys) {
+  TempDir tool, current;
+  const std::string exe = tool.File("orvitel-srt.exe");
+  InDirectory in(current.Path());
+  EXPECT_EQ(FindSettingsFile("", exe), "");
+  current.Write(kSettingsFileName, "");
+  EXPECT_EQ(FindSettingsFile("", exe), kSettingsFileName);
+  tool.Write(kSettingsFileName, "");
+  EXPECT_EQ(FindSettingsFile("", exe), tool.File(kSettingsFileName));
+  EXPECT_EQ(FindSettingsFile("other.ini", exe), "other.ini");
+}
+
+TEST(ToolSettings, ReadAsTheProgramReadsThemLessThePort) {
+  TempDir dir;
+  dir.Write(kSettingsFileName,
+            "[OutPut]\r\nText3=%Speed%\r\n[General]\r\nGpsDataDir=track\r\nVideoFileLength=7\r\n"
+            "SrtEncoding=utf-16\r\n");
+  std::string problem;
+  const auto settings = ReadToolSettings(dir.File(kSettingsFileName), '.', problem);
+  ASSERT_TRUE(settings.has_value()) << problem;
+  EXPECT_EQ(settings->Values.FTexts[3], "%Speed%");
+  EXPECT_EQ(settings->Values.FGpsDataDir, std::string("track") + kPathDelimiter);
+  EXPECT_EQ(settings->Values.FVideoFileLength, SecondsToDays(7));
+  // No port: the program's reason to quit is none of the tool's business.
+  ASSERT_EQ(settings->Messages.size(), 1u);
+  EXPECT_NE(settings->Messages[0].Text.find("'utf-16' is not a valid SrtEncoding"),
+            std::string::npos);
+
+  EXPECT_FALSE(ReadToolSettings(dir.File("missing.ini"), '.', problem).has_value());
+  EXPECT_NE(problem.find("missing.ini"), std::string::npos);
+  EXPECT_FALSE(ReadToolSettings(dir.Path(), '.', problem).has_value());
+}
+
+TEST(VideoList, AFoldersVideosInNameOrderAndFilesAsGiven) {
+  TempDir dir;
+  for (const char* name :
+       {"b.MP4", "a.avi", "c.mkv.part", "d.webm", "e.MoV", "f.mkv", "notes.txt", ".avi", "g.srt"})
+    dir.Write(name, "");
+  std::filesystem::create_directory(dir.File("sub.avi"));
+  dir.Write(std::string("sub.avi") + kPathDelimiter + "h.avi", "");
+
+  const std::string folder = dir.Path() + kPathDelimiter;
+  const VideoListing listing =
+      ListVideos({dir.Path(), dir.File("notes.txt"), dir.File("nothing.avi")});
+  EXPECT_EQ(listing.Videos,
+            (std::vector<std::string>{folder + "a.avi", folder + "b.MP4", folder + "d.webm",
+                                      folder + "e.MoV", folder + "f.mkv", folder + "notes.txt"}));
+  EXPECT_EQ(listing.Problems, std::vector<std::string>{dir.File("nothing.avi")});
+
+  // A folder named with its trailing separator gets no second one.
+  EXPECT_EQ(ListVideos({folder}).Videos.front(), folder + "a.avi");
+}
+
+}  // namespace
+}  // namespace orvitel::tools

@@ -1,0 +1,33 @@
+#pragma once
+// One video of an orvitel-srt run: its SRT file written, kept or not made,
+// and the line that says which.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "subtitles/MakeSubtitles.h"
+
+namespace orvitel::tools {
+
+struct BatchSettings {
+  SubtitleSettings Subtitles;            // the program's, with the run's encoding
+  std::optional<int32_t> LengthSeconds;  // nullopt: each video's own duration
+  bool Force = false;                    // replace SRT files that exist
+};
+
+enum class VideoOutcome { Written, Kept, Skipped, Failed };
+
+struct VideoReport {
+  VideoOutcome Outcome = VideoOutcome::Failed;
+  std::string Line;  // what happened, for the progress line after the video's name
+};
+
+// Writes the video's SRT file beside it unless its name does not decode or
+// one is there already (and not to be replaced). Never throws: an error is a
+// Failed report naming it. Warnings of the writer (a day file that cannot be
+// read) go to the sink.
+VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,
+                          const LogSink& warnings);
+
+}  // namespace orvitel::tools

@@ -1,0 +1,53 @@
+#include "ToolSettings.h"
+
+#include <cstring>
+
+#include "core/FileSystem.h"
+#include "core/IniText.h"
+#include "core/Paths.h"
+
+namespace orvitel::tools {
+namespace {
+
+// As the program: a settings file is a few kilobytes, and no more than this
+// is read of one.
+constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
+
+}  // namespace
+
+std::string FindSettingsFile(const std::string& named, const std::string& executablePath) {
+  if (!named.empty()) return named;
+  if (!executablePath.empty()) {
+    const std::string beside = ExtractFilePath(executablePath) + kSettingsFileName;
+    if (FileExists(beside)) return beside;
+  }
+  if (FileExists(kSettingsFileName)) return kSettingsFileName;
+  return std::string();
+}
+
+std::optional<ToolSettings> ReadToolSettings(const std::string& path, char decimalSeparator,
+                                             std::string& problem) {
+  std::string text;
+  if (!FileExists(path)) {
+    problem = "no settings file " + path;
+    return std::nullopt;
+  }
+  if (!ReadFilePrefix(path, kLargestSettingsFile, text)) {
+    problem = "cannot read the settings file " + path;
+    return std::nullopt;
+  }
+  const ProfileLookup lookup = [&text](const char* section, const char* key,
+                                       const std::string& def) {
+    return ProfileStringFromText(text, section, key, def);
+  };
+  SettingsReadResult read = ReadSettingsFrom(lookup, decimalSeparator);
+  ToolSettings settings;
+  settings.Values = std::move(read.Values);
+  for (SettingsMessage& message : read.Messages)
+    if (message.Text != kPortNotSetMessage) settings.Messages.push_back(std::move(message));
+  std::string& dir = settings.Values.FGpsDataDir;
+  if (!dir.empty()) dir = IncludeTrailingPathDelimiter(dir);
+  return settings;
+}
+
+}  // namespace orvitel::tools

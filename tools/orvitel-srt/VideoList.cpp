@@ -1,0 +1,70 @@
+#include "VideoList.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ToolPlatform.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
+
+namespace orvitel::tools {
+namespace {
+
+constexpr std::array<std::string_view, 5> kVideoExtensions = {".avi", ".mp4", ".mov", ".mkv",
+                                                              ".webm"};
+
+char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
+  if (name.size() <= ending.size()) return false;
+  const size_t from = name.size() - ending.size();
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (LowerAscii(name[from + i]) != ending[i]) return false;
+  return true;
+}
+
+// A folder named with its trailing separator ("videos/", "D:\", "D:") takes
+// the name directly.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (IsPathDelimiter(folder.back()) || folder.back() == '/'))
+    return folder + name;
+  return folder + kPathDelimiter + name;
+}
+
+// The Windows C run-time finds no folder behind a trailing separator.
+bool IsFolder(const std::string& path) {
+  std::string bare = path;
+  while (bare.size() > 1 && (bare.back() == '/' || bare.back() == kPathDelimiter)) bare.pop_back();
+  return DirectoryExists(path) || DirectoryExists(bare);
+}
+
+}  // namespace
+
+bool IsVideoFileName(const std::string& name) {
+  return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(),
+                     [&](std::string_view ending) { return EndsWithIgnoringCase(name, ending); });
+}
+
+VideoListing ListVideos(const std::vector<std::string>& paths) {
+  VideoListing listing;
+  for (const std::string& path : paths) {
+    if (FileExists(path)) {
+      listing.Videos.push_back(path);
+      continue;
+    }
+    auto names = IsFolder(path) ? ListDirectory(path) : std::nullopt;
+    if (!names) {
+      listing.Problems.push_back(path);
+      continue;
+    }
+    std::sort(names->begin(), names->end());
+    for (const std::string& name : *names) {
+      const std::string video = InFolder(path, name);
+      if (IsVideoFileName(name) && FileExists(video)) listing.Videos.push_back(video);
+    }
+  }
+  return listing;
+}
+
+}  // namespace orvitel::tools

@@ -1,0 +1,21 @@
+#pragma once
+// The videos that orvitel-srt's paths stand for.
+
+#include <string>
+#include <vector>
+
+namespace orvitel::tools {
+
+// A video file by its extension: avi, mp4, mov, mkv or webm, in any case.
+bool IsVideoFileName(const std::string& name);
+
+struct VideoListing {
+  std::vector<std::string> Videos;
+  std::vector<std::string> Problems;  // paths that are neither a file nor a readable folder
+};
+
+// A file stands for itself, whatever its extension; a folder for its video
+// files in name order, without its subfolders. Paths keep their order.
+VideoListing ListVideos(const std::vector<std::string>& paths);
+
+}  // namespace orvitel::tools
