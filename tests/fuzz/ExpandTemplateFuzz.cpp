@@ -193,6 +193,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "ReplaceAll as the naive scan");
   }
   if (GrowthBound(text, customTexts) > kLargestExpansion) return 0;
+  // The reference does not know the position placeholders yet; their own
+  // table test covers them.
+  if (text.find("%Latitude%") != std::string::npos || text.find("%Longitude%") != std::string::npos)
+    return 0;
 
   TemplateCache cache;
   TemplateContext cached = context;
