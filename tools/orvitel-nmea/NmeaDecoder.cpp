@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gps/NmeaFraming.h"
 #include "gps/RmcParser.h"
 
 namespace orvitel {
@@ -41,8 +40,7 @@ NmeaDecoder::NmeaDecoder(std::ostream& out) : FOut(out) {}
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ++FOffset;
-    FBuffer.push_back(bytes[i]);
-    FrameSentences(FBuffer, *this);
+    FFramer.Push(bytes[i], *this);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
+#include "gps/NmeaFramer.h"
 #include "gps/RmcFix.h"
 
 namespace orvitel {
@@ -31,7 +32,7 @@ class NmeaDecoder : private IFramingSink {
   std::ostream& FOut;
   RmcFix FFix;
   int32_t FStatus = gsNoData;  // as right after a successful open
-  std::string FBuffer;
+  NmeaFramer FFramer;
   uint64_t FOffset = 0;
   uint64_t FParsed = 0;
   uint64_t FComplete = 0;
