@@ -13,6 +13,15 @@ class NmeaFramer {
  public:
   void Push(char byte, IFramingSink& sink) {
     FBuffer.push_back(byte);
+    // Most bytes continue a sentence that is neither complete nor too long,
+    // after a search that stopped at the byte before: all the framing would
+    // do is move the search on by one.
+    const std::size_t size = FBuffer.size();
+    if (byte != '\n' && FScan.SearchFrom > 0 && FScan.SearchFrom + 2 == size &&
+        size <= kMaxPendingLine + 2 && FBuffer[0] == '\r' && FBuffer[1] == '\n') {
+      FScan.SearchFrom = size - 1;
+      return;
+    }
     FrameSentences(FBuffer, sink, FScan);
   }
   const std::string& Buffer() const { return FBuffer; }

@@ -22,10 +22,17 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kRmcPrefix = "$GPRMC,";
-// A candidate line may wait for its line end up to this many characters.
-constexpr std::size_t kMaxPendingLine = 80;
 // Longest sentence passed on, from "$" to the last checksum digit.
 constexpr std::size_t kMaxSentence = 78;
+
+// The first CR LF at or after `from`. Called once or twice per byte, where
+// the answer is at most a character or two away: a plain loop, not a search
+// that is set up for long texts.
+std::size_t FindLineEnd(const std::string& buffer, std::size_t from) {
+  for (std::size_t i = from; i + 1 < buffer.size(); ++i)
+    if (buffer[i] == '\r' && buffer[i + 1] == '\n') return i;
+  return std::string::npos;
+}
 
 bool StartsWithLineEnd(const std::string& buffer) {
   return buffer.size() >= kLineEnd.size() && buffer[0] == '\r' && buffer[1] == '\n';
@@ -83,7 +90,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan) 
   // Take every sentence that is complete. The text after the first two
   // characters is searched even when no pair opens the buffer any more: a
   // remainder left by an over-long line is judged the same way.
-  auto pair = buffer.find(kLineEnd);
+  auto pair = FindLineEnd(buffer, 0);
   if (pair == std::string::npos) return;
   bool changed;
   do {
@@ -92,7 +99,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan) 
     if (buffer.size() >= kLineEnd.size() + 3) {
       const std::size_t from =
           scan.SearchFrom > kLineEnd.size() ? scan.SearchFrom : kLineEnd.size();
-      const auto end = buffer.find(kLineEnd, from);
+      const auto end = FindLineEnd(buffer, from);
       if (end != std::string::npos) {
         scan.Sentence.assign(buffer, kLineEnd.size(), end - kLineEnd.size());
         DropFront(buffer, end, scan);
@@ -107,7 +114,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan) 
         scan.SearchFrom = buffer.size() - 1;
       }
     }
-    if (changed) pair = buffer.find(kLineEnd);
+    if (changed) pair = FindLineEnd(buffer, 0);
   } while (changed);
 }
 

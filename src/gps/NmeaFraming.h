@@ -7,6 +7,9 @@
 
 namespace orvitel {
 
+// A candidate line may wait for its line end up to this many characters.
+inline constexpr std::size_t kMaxPendingLine = 80;
+
 // Cuts every complete sentence off the front of the buffer and tells the
 // sink about each one, and about each broken line, in stream order. Called
 // after each byte is appended; what is left waits for the next byte.
