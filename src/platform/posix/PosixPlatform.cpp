@@ -18,16 +18,6 @@
 extern char** environ;
 
 namespace orvitel {
-namespace {
-
-// Offset east of UTC in seconds at the given moment.
-long OffsetAt(time_t moment) {
-  struct tm local {};
-  localtime_r(&moment, &local);
-  return local.tm_gmtoff;
-}
-
-}  // namespace
 
 PosixPlatform::PosixPlatform(std::vector<std::string> arguments)
     : FArguments(std::move(arguments)) {
@@ -35,9 +25,14 @@ PosixPlatform::PosixPlatform(std::vector<std::string> arguments)
   FArguments[0] = ExecutablePath();
 }
 
+void PosixPlatform::RefreshZone() {
+  if (FZone.Refresh()) FReaderWakeup.ZoneChanged();
+}
+
 TDateTime PosixPlatform::Now() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
+  RefreshZone();
   struct tm local {};
   localtime_r(&ts.tv_sec, &local);
   TDateTime date = 0;
@@ -55,29 +50,9 @@ uint32_t PosixPlatform::GetTickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
-// The standard offset is the smaller of January's and July's; the daylight
-// bias is how much more the other one is (0 in a zone without daylight time).
 TimeZoneBiases PosixPlatform::GetTimeZoneBiases() {
-  const time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  struct tm probe {};
-  probe.tm_year = local.tm_year;
-  probe.tm_mday = 1;
-  probe.tm_hour = 12;
-  probe.tm_isdst = -1;
-  probe.tm_mon = 0;
-  struct tm january = probe;
-  struct tm july = probe;
-  july.tm_mon = 6;
-  const long jan = OffsetAt(mktime(&january));
-  const long jul = OffsetAt(mktime(&july));
-  const long standard = jan < jul ? jan : jul;
-  const long daylight = jan < jul ? jul : jan;
-  TimeZoneBiases biases;
-  biases.Bias = static_cast<int32_t>(-standard / 60);
-  biases.DaylightBias = static_cast<int32_t>(-(daylight - standard) / 60);
-  return biases;
+  RefreshZone();
+  return FZone.Biases(time(nullptr));
 }
 
 bool PosixPlatform::SetSystemTime(const SystemTimeFields& utc) {
@@ -102,9 +77,13 @@ void PosixPlatform::Sleep(uint32_t milliseconds) {
   }
 }
 
+void PosixPlatform::WakeReader() { FReaderWakeup.Wake(); }
+
+void PosixPlatform::WaitForWake(uint32_t timeoutMs) { FReaderWakeup.Wait(-1, timeoutMs); }
+
 std::unique_ptr<ISerialPort> PosixPlatform::OpenSerialPort(const std::string& devicePath,
                                                            int32_t baudRate) {
-  return OpenPosixSerialPort(devicePath, baudRate);
+  return OpenWakeablePosixSerialPort(devicePath, baudRate, &FReaderWakeup);
 }
 
 WindowHandle PosixPlatform::MainWindow() { return 0; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/PosixReaderWakeup.h"
+#include "platform/posix/PosixTimeZone.h"
 #include "seam/FormPlatform.h"
 #include "seam/ReaderPlatform.h"
 
@@ -21,6 +23,8 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
   TimeZoneBiases GetTimeZoneBiases() override;
   bool SetSystemTime(const SystemTimeFields& utc) override;
   void Sleep(uint32_t milliseconds) override;
+  void WakeReader() override;
+  void WaitForWake(uint32_t timeoutMs) override;
 
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override;
@@ -46,8 +50,14 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
   bool QuitRequested() const { return FQuitRequested.load(); }
 
  private:
+  // Loads the zone again when it has changed; the reader's clock may have
+  // jumped then.
+  void RefreshZone();
+
   std::vector<std::string> FArguments;
   std::atomic<bool> FQuitRequested{false};
+  PosixTimeZone FZone;
+  PosixReaderWakeup FReaderWakeup;
 };
 
 }  // namespace orvitel

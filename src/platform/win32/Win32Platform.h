@@ -15,7 +15,10 @@ inline constexpr char kNoErrorBoxVariable[] = "ORVITEL_NO_ERROR_BOX";
 
 class Win32Platform : public IReaderPlatform, public IFormPlatform {
  public:
-  Win32Platform() = default;
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
 
   void SetMainWindow(HWND window) { FMainWindow = window; }
 
@@ -24,6 +27,8 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
   TimeZoneBiases GetTimeZoneBiases() override;
   bool SetSystemTime(const SystemTimeFields& utc) override;
   void Sleep(uint32_t milliseconds) override;
+  void WakeReader() override;
+  void WaitForWake(uint32_t timeoutMs) override;
 
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override;
@@ -48,6 +53,8 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
 
  private:
   HWND FMainWindow = nullptr;
+  // Auto-reset: set by WakeReader, taken by the reader's wait it ends.
+  HANDLE FReaderWake = nullptr;
 };
 
 }  // namespace orvitel
