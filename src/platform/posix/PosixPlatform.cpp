@@ -26,15 +26,16 @@ PosixPlatform::PosixPlatform(std::vector<std::string> arguments)
 }
 
 void PosixPlatform::RefreshZone() {
-  if (FZone.Refresh()) FReaderWakeup.ZoneChanged();
+  if (!FZone.Refresh()) return;
+  FLocalTime.Forget();
+  FReaderWakeup.ZoneChanged();
 }
 
 TDateTime PosixPlatform::Now() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
   RefreshZone();
-  struct tm local {};
-  localtime_r(&ts.tv_sec, &local);
+  const struct tm local = FLocalTime.At(ts.tv_sec);
   TDateTime date = 0;
   TDateTime time = 0;
   TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/PosixLocalTime.h"
 #include "platform/posix/PosixReaderWakeup.h"
 #include "platform/posix/PosixTimeZone.h"
 #include "seam/FormPlatform.h"
@@ -57,6 +58,7 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
   std::vector<std::string> FArguments;
   std::atomic<bool> FQuitRequested{false};
   PosixTimeZone FZone;
+  PosixLocalTime FLocalTime;
   PosixReaderWakeup FReaderWakeup;
 };
 

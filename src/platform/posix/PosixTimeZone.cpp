@@ -60,23 +60,23 @@ PosixTimeZone::FileIdentity PosixTimeZone::LocaltimeIdentity() const {
 }
 
 bool PosixTimeZone::Refresh() {
+  // Between checks a call costs a look at the monotonic clock, without the lock.
+  const int64_t now = MonotonicMs();
+  if (FLoaded.load(std::memory_order_acquire) &&
+      now - FNextCheckMs.load(std::memory_order_relaxed) < 0)
+    return false;
   std::lock_guard<std::mutex> guard(FLock);
-  bool stale = !FLoaded || !SameTz(FTz);
-  if (!stale) {
-    const int64_t now = MonotonicMs();
-    if (now - FNextCheckMs >= 0) {
-      FNextCheckMs = now + FCheckIntervalMs;
-      stale = !(LocaltimeIdentity() == FFile);
-    }
-  }
-  if (!stale) return false;
-  const bool first = !FLoaded;
+  if (FLoaded.load(std::memory_order_relaxed) &&
+      now - FNextCheckMs.load(std::memory_order_relaxed) < 0)
+    return false;  // another thread has just looked
+  FNextCheckMs.store(now + FCheckIntervalMs, std::memory_order_relaxed);
+  const bool first = !FLoaded.load(std::memory_order_relaxed);
+  if (!first && SameTz(FTz) && LocaltimeIdentity() == FFile) return false;
   FTz = TzVariable();
   FFile = LocaltimeIdentity();
-  FNextCheckMs = MonotonicMs() + FCheckIntervalMs;
   tzset();
-  FLoaded = true;
   FHaveBiases = false;
+  FLoaded.store(true, std::memory_order_release);
   return !first;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <time.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -20,10 +21,10 @@ class PosixTimeZone {
   explicit PosixTimeZone(std::string localtimePath = "/etc/localtime",
                          int64_t checkIntervalMs = 2000);
 
-  // Makes the C library's zone current: at once when TZ has changed, and
-  // when the system's zone file has been replaced, which is looked at no
-  // more than once per check interval. True when the zone was loaded again
-  // (not on the first call, which loads it).
+  // Makes the C library's zone current when TZ has changed or the system's
+  // zone file has been replaced; both are looked at no more than once per
+  // check interval. True when the zone was loaded again (not on the first
+  // call, which loads it).
   bool Refresh();
   // The biases of the zone for the year of `now`, worked out once per year
   // and zone.
@@ -43,10 +44,11 @@ class PosixTimeZone {
   const std::string FLocaltimePath;
   const int64_t FCheckIntervalMs;
   std::mutex FLock;
-  bool FLoaded = false;
-  std::optional<std::string> FTz;  // the TZ variable when the zone was loaded
+  std::atomic<bool> FLoaded{false};
+  std::atomic<int64_t> FNextCheckMs{0};  // monotonic
+  // Under FLock: what the zone was loaded from.
+  std::optional<std::string> FTz;  // the TZ variable
   FileIdentity FFile;
-  int64_t FNextCheckMs = 0;  // monotonic
   // The cached biases and the span of the year they hold for.
   bool FHaveBiases = false;
   time_t FYearStart = 0;

@@ -1,6 +1,6 @@
-// The zone as the Linux build keeps it: biases per zone, a change of TZ seen
-// at once and a replaced zone file at the next check, and the moments the
-// offset changes, which end the reader's wait.
+// The zone as the Linux build keeps it: biases per zone, a change of TZ or a
+// replaced zone file seen at the next check, and the moments the offset
+// changes, which end the reader's wait.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ time_t Utc(int year, int month, int day, int hour, int minute, int second) {
   return timegm(&t);
 }
 
-TEST(PosixTimeZone, BiasesFollowTzAtOnce) {
+TEST(PosixTimeZone, BiasesFollowTz) {
   struct Case {
     const char* Zone;
     int32_t Bias;
@@ -61,7 +61,7 @@ TEST(PosixTimeZone, BiasesFollowTzAtOnce) {
       {"Australia/Adelaide", -570, -60},  // daylight time in January
   };
   ZoneVariable tz;
-  PosixTimeZone zone;
+  PosixTimeZone zone("/etc/localtime", 0);  // looks at TZ on every call
   zone.Refresh();
   const time_t now = time(nullptr);
   for (const Case& c : cases) {
