@@ -6,7 +6,8 @@
 // the port: an unplugged receiver, a port that failed to open and a line
 // error all recover that way without the user doing anything. A pass that
 // brings no bytes still pauses 10 ms, so a port whose wait keeps returning
-// at once (a hung-up line) cannot make the loop spin.
+// at once (a hung-up line) cannot make the loop spin; after a wait that
+// lasted until the silence rule fires it goes straight on to the reopen.
 
 #include "gps/ComPortThread.h"
 
@@ -59,7 +60,7 @@ void TComPortThread::BeginExecute() {
 void TComPortThread::ExecuteStep() {
   uint32_t count = 0;
   const long double now = FPlatform.Now();
-  if (!FOpenAttempted || std::fabs(now - FLastDataTime) > kReopenAfterSilence) {
+  if (!FOpenAttempted || SilenceRuleDue(now)) {
     const int32_t status = FStatus.load();
     if (status != gsStarting && status != gsBadPort) FStatus.store(gsNoData);
     OpenPort();
@@ -82,7 +83,13 @@ void TComPortThread::ExecuteStep() {
     // A port that throws is treated as broken: reopen it at once.
     OpenPort();
   }
-  if (count == 0 && !Terminated()) FPlatform.Sleep(kIdleSleepMs);
+  // After a wait that ran its full course the port is reopened at once.
+  if (count == 0 && !Terminated() && !SilenceRuleDue(FPlatform.Now()))
+    FPlatform.Sleep(kIdleSleepMs);
+}
+
+bool TComPortThread::SilenceRuleDue(long double now) const {
+  return std::fabs(now - FLastDataTime) > kReopenAfterSilence;
 }
 
 // Until a millisecond past the moment the silence rule fires if nothing

@@ -72,6 +72,7 @@ class TComPortThread : private IFramingSink {
 
   void OpenPort();
   void ClosePort();
+  bool SilenceRuleDue(long double now) const;
   uint32_t MillisecondsUntilReopen(long double now) const;
 
   IReaderPlatform& FPlatform;

@@ -18,31 +18,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Records the time-out of every wait; the waits themselves return at once.
+// Records the time-out of every wait. The waits return at once, or, with
+// WaitsRunOut, after their whole time-out as the OS's do when nothing comes.
 class TimeoutProbe : public FakeReaderPlatform {
  public:
   class Port : public ScriptedSerialPort {
    public:
-    Port(std::shared_ptr<Shared> shared, std::vector<uint32_t>& waits)
-        : ScriptedSerialPort(std::move(shared)), FWaits(waits) {}
-    void WaitForData(uint32_t timeoutMs) override { FWaits.push_back(timeoutMs); }
+    Port(std::shared_ptr<Shared> shared, TimeoutProbe& platform)
+        : ScriptedSerialPort(std::move(shared)), FPlatform(platform) {}
+    void WaitForData(uint32_t timeoutMs) override { FPlatform.WaitForWake(timeoutMs); }
 
    private:
-    std::vector<uint32_t>& FWaits;
+    TimeoutProbe& FPlatform;
   };
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override {
     OpenAttempts.emplace_back(devicePath, baudRate);
+    OpenTicks.push_back(GetTickCount());
     auto it = Ports.find(devicePath);
     if (it == Ports.end()) return nullptr;
-    return std::make_unique<Port>(it->second, Waits);
+    return std::make_unique<Port>(it->second, *this);
   }
-  void WaitForWake(uint32_t timeoutMs) override { Waits.push_back(timeoutMs); }
+  void WaitForWake(uint32_t timeoutMs) override {
+    Waits.push_back(timeoutMs);
+    if (WaitsRunOut) Advance(timeoutMs);
+  }
+  void Sleep(uint32_t milliseconds) override {
+    ++Pauses;
+    FakeReaderPlatform::Sleep(milliseconds);
+  }
   void SetClockBy(double seconds) {
     std::lock_guard<std::recursive_mutex> guard(Lock);
     Clock += seconds * kOneSecond;
   }
+  bool WaitsRunOut = false;
   std::vector<uint32_t> Waits;
+  std::vector<uint32_t> OpenTicks;
+  int Pauses = 0;
 };
 
 // Each wait lasts until a millisecond past the moment the 2-second rule
@@ -76,6 +88,24 @@ TEST(ReaderWait, WaitsUntilTheSilenceRuleCouldFire) {
   reader.ExecuteStep();
   EXPECT_EQ(platform.Waits.back(), 2001u + 290u);
   EXPECT_EQ(port->OpenCount, 1);
+}
+
+// A wait that ran out is followed by the reopen at once, without the pause
+// that keeps a port whose wait returns early from spinning.
+TEST(ReaderWait, AWaitThatRunsOutIsFollowedByTheReopen) {
+  for (bool portExists : {false, true}) {
+    SCOPED_TRACE(portExists ? "silent port" : "missing port");
+    TimeoutProbe platform;
+    platform.WaitsRunOut = true;
+    if (portExists) platform.AddPort(kPort);
+    TComPortThread reader(true, kPort, 4800, platform);
+    reader.BeginExecute();
+    for (int pass = 0; pass < 5; ++pass) reader.ExecuteStep();
+    EXPECT_EQ(platform.Pauses, 0);
+    ASSERT_EQ(platform.OpenTicks.size(), 5u);  // every pass opens
+    for (std::size_t i = 1; i < platform.OpenTicks.size(); ++i)
+      EXPECT_EQ(platform.OpenTicks[i] - platform.OpenTicks[i - 1], 2001u);
+  }
 }
 
 // Waits block until the reader is woken; the time-out is never reached.
