@@ -33,6 +33,7 @@ class NmeaDecoder : private IFramingSink {
   RmcFix FFix;
   int32_t FStatus = gsNoData;  // as right after a successful open
   NmeaFramer FFramer;
+  std::string FLine;  // the output line being made, kept for its memory
   uint64_t FOffset = 0;
   uint64_t FParsed = 0;
   uint64_t FComplete = 0;
