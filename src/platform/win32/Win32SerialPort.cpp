@@ -1,11 +1,12 @@
 // The port is opened for overlapped I/O: one read at a time is under way,
-// and the reader waits for it, or for its wake-up event, in the kernel. With
-// the time-outs set here a read completes as soon as any byte has arrived.
-// With -2 the port's own time-outs stay in force and could make a read wait
-// until its whole length has arrived; there each read asks for what is
-// queued, or for one byte when nothing is, so bytes are still handed on as
-// they come. Either way a read that nothing completes is cancelled when the
-// reader is woken or closes the port, so a stop request is noticed at once.
+// and the reader waits for it, or for its wake-up event, in the kernel. Each
+// read asks for what is queued, or for one byte when nothing is: Windows
+// would end a longer read at the first byte with the time-outs set here, but
+// Wine waits for its whole length, so a lone sentence would sit in the queue.
+// With -2 the port's own time-outs stay in force, and sizing by the queue is
+// what keeps them from holding bytes back too. Either way a read that nothing
+// completes is cancelled when the reader is woken or closes the port, so a
+// stop request is noticed at once.
 
 #include "platform/win32/Win32SerialPort.h"
 
@@ -152,14 +153,15 @@ std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devi
     return nullptr;
   }
   // The documented combination for "return as soon as any byte is there,
-  // wait for the first one up to the constant".
+  // wait for the first one up to the constant"; a one-byte read under Wine
+  // waits without end instead, until it is cancelled.
   COMMTIMEOUTS timeouts{};
   GetCommTimeouts(handle, &timeouts);
   timeouts.ReadIntervalTimeout = MAXDWORD;
   timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
   timeouts.ReadTotalTimeoutConstant = kFirstByteWaitMs;
   SetCommTimeouts(handle, &timeouts);
-  return std::make_unique<Win32SerialPort>(handle, false, wake);
+  return std::make_unique<Win32SerialPort>(handle, true, wake);
 }
 
 }  // namespace orvitel

@@ -1,9 +1,9 @@
-// The Windows port's wait on COM ports that the test script backs with
-// pseudo-terminals: ORVITEL_TEST_SILENT_COM never receives anything,
-// ORVITEL_TEST_COM gets a capture about once a second. A wait sleeps in the
-// kernel and ends when bytes come or when its wake-up event is set, however
-// long its time-out; the reader's stop sets it. The times taken are printed,
-// not judged: the machine may be busy.
+// The Windows port's wait on a COM port that the test script backs with a
+// pseudo-terminal, ORVITEL_TEST_SILENT_COM, which receives only what the test
+// writes to ORVITEL_TEST_SILENT_PEER_COM at the pty's other end. A wait
+// sleeps in the kernel and ends when bytes come or when its wake-up event is
+// set, however long its time-out; the reader's stop sets it. The times taken
+// are printed, not judged: the machine may be busy.
 
 #include <gtest/gtest.h>
 
@@ -95,18 +95,34 @@ TEST_F(Win32PortWait, WakeUpEndsAnHourLongWait) {
   }
 }
 
-TEST_F(Win32PortWait, BytesEndAnHourLongWaitAndAreRead) {
-  auto port = OpenWin32SerialPort(Env("ORVITEL_TEST_COM"), 4800);
-  ASSERT_NE(port, nullptr);
-  std::string got;
-  TimeOnAnotherThread([&] {
-    char bytes[64];
-    while (got.size() < 100) {
-      port->WaitForData(kAnHour);
-      got.append(bytes, port->Read(bytes, sizeof bytes));
-    }
-  });
-  EXPECT_NE(got.find("$GP"), std::string::npos);
+// Three bytes must end the wait and be read at once: a read that waited for
+// its whole length would wait for the hour.
+TEST_F(Win32PortWait, AFewBytesEndAnHourLongWaitAndAreReadAtOnce) {
+  for (int32_t baud : {4800, -2}) {
+    SCOPED_TRACE(baud);
+    auto port = OpenWin32SerialPort(Env("ORVITEL_TEST_SILENT_COM"), baud);
+    ASSERT_NE(port, nullptr);
+    HANDLE peer =
+        CreateFileA(Env("ORVITEL_TEST_SILENT_PEER_COM").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(peer, INVALID_HANDLE_VALUE);
+    std::string got;
+    TimeOnAnotherThread([&] {
+      std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);  // most likely inside the wait by now
+        DWORD written = 0;
+        WriteFile(peer, "$GP", 3, &written, nullptr);
+      });
+      char bytes[64];
+      while (got.size() < 3) {
+        port->WaitForData(kAnHour);
+        got.append(bytes, port->Read(bytes, sizeof bytes));
+      }
+      writer.join();
+    });
+    CloseHandle(peer);
+    EXPECT_EQ(got, "$GP");
+  }
 }
 
 TEST_F(Win32PortWait, StopEndsTheReadersWaitOnASilentPort) {
