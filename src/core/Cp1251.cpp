@@ -33,8 +33,17 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+// The basic Cyrillic letters А..я are the bytes 0xC0..0xFF in order.
+constexpr uint32_t kFirstCyrillic = 0x0410;
+constexpr uint32_t kLastCyrillic = 0x044F;
+constexpr unsigned kCyrillicBytes = 0xC0;
+
 char ToCp1251(uint32_t cp) {
   if (cp < 0x80) return static_cast<char>(cp);
+  // Most text is Russian: its letters need no search, which the status
+  // labels of every tick would otherwise pay for.
+  if (cp >= kFirstCyrillic && cp <= kLastCyrillic)
+    return static_cast<char>(kCyrillicBytes + (cp - kFirstCyrillic));
   for (int i = 0; i < 128; ++i)
     if (kHighHalf[i] == cp) return static_cast<char>(0x80 + i);
   return '?';

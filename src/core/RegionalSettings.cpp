@@ -15,10 +15,24 @@ constexpr int kGeneralPrecision = 15;
 // Values below 10^kSmallestFixedExponent in magnitude are written in scientific form.
 constexpr int kSmallestFixedExponent = -5;
 
+// As "%0*d" writes it. The fields of a date and a time are never negative;
+// they are written here digit by digit, which the status labels and texts
+// of every tick would otherwise send through the whole of snprintf.
 void AppendNumber(std::string& out, int value, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  out += buf;
+  if (value < 0) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    out += buf;
+    return;
+  }
+  char digits[16];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  if (width > count) out.append(static_cast<size_t>(width - count), '0');
+  while (count > 0) out += digits[--count];
 }
 
 size_t RunLength(const std::string& picture, size_t pos) {

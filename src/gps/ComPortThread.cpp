@@ -1,8 +1,13 @@
-// The read loop. It reads one byte per call and frames after every byte.
+// The read loop. It sleeps in the OS until bytes arrive or until the moment
+// the silence rule could fire, takes every byte waiting in one read and
+// frames them one by one, exactly as if each had come on its own pass.
 // Whenever nothing has arrived for more than 2 seconds by the local clock
 // (in either direction, so a clock change also counts) it closes and reopens
 // the port: an unplugged receiver, a port that failed to open and a line
-// error all recover that way without the user doing anything.
+// error all recover that way without the user doing anything. A pass that
+// brings no bytes still pauses 10 ms, so a port whose wait keeps returning
+// at once (a hung-up line) cannot make the loop spin; after a wait that
+// lasted until the silence rule fires it goes straight on to the reopen.
 
 #include "gps/ComPortThread.h"
 
@@ -15,7 +20,10 @@ namespace orvitel {
 namespace {
 
 constexpr long double kReopenAfterSilence = 2.0L / 86400.0L;  // 2 s in days
+constexpr uint32_t kSilenceMs = 2000;
 constexpr uint32_t kIdleSleepMs = 10;
+// Bytes taken per read; a receiver sends a few hundred a second.
+constexpr uint32_t kReadChunk = 256;
 // A fix stays fresh this long after the end of its parse.
 constexpr uint32_t kFreshMs = 2000;
 
@@ -45,34 +53,56 @@ void TComPortThread::Execute() {
 }
 
 void TComPortThread::BeginExecute() {
-  FBuffer.clear();
+  FFramer.Clear();
   FLastDataTime = static_cast<long double>(FPlatform.Now()) - 1.0L;
 }
 
 void TComPortThread::ExecuteStep() {
   uint32_t count = 0;
   const long double now = FPlatform.Now();
-  if (!FOpenAttempted || std::fabs(now - FLastDataTime) > kReopenAfterSilence) {
+  if (!FOpenAttempted || SilenceRuleDue(now)) {
     const int32_t status = FStatus.load();
     if (status != gsStarting && status != gsBadPort) FStatus.store(gsNoData);
     OpenPort();
     FLastDataTime = FPlatform.Now();
   }
   try {
-    char chunk = 0;
+    const uint32_t timeout = MillisecondsUntilReopen(now);
     if (FHandle) {
-      count = FHandle->Read(&chunk, 1);
+      FHandle->WaitForData(timeout);
+      char chunk[kReadChunk];
+      count = FHandle->Read(chunk, kReadChunk);
       if (count > 0) {
         FLastDataTime = FPlatform.Now();
-        FBuffer.push_back(chunk);
-        ProcessBuffer(FBuffer);
+        for (uint32_t i = 0; i < count; ++i) FFramer.Push(chunk[i], *this);
       }
+    } else {
+      FPlatform.WaitForWake(timeout);
     }
   } catch (...) {
     // A port that throws is treated as broken: reopen it at once.
     OpenPort();
   }
-  if (count == 0) FPlatform.Sleep(kIdleSleepMs);
+  // After a wait that ran its full course the port is reopened at once.
+  if (count == 0 && !Terminated() && !SilenceRuleDue(FPlatform.Now()))
+    FPlatform.Sleep(kIdleSleepMs);
+}
+
+bool TComPortThread::SilenceRuleDue(long double now) const {
+  return std::fabs(now - FLastDataTime) > kReopenAfterSilence;
+}
+
+// Until a millisecond past the moment the silence rule fires if nothing
+// arrives and the clock runs on, so that it has fired when the wait ends
+// (both times are whole milliseconds but for rounding in the sums). A
+// clock change ends the wait earlier (the platform wakes the reader) or is
+// seen when it ends.
+uint32_t TComPortThread::MillisecondsUntilReopen(long double now) const {
+  const long double left = (FLastDataTime + kReopenAfterSilence - now) * kMsPerDay;
+  if (!(left > 0)) return 0;
+  // The clock may stand up to 2 s before the last data without the rule firing.
+  const long double longest = 2 * kSilenceMs;
+  return static_cast<uint32_t>(std::llround(left < longest ? left : longest)) + 1;
 }
 
 // Port objects swallow their own close errors: a port that has gone away

@@ -1,6 +1,7 @@
 #pragma once
-// The serial reader: owns one port, reads it a byte at a time, frames NMEA
-// sentences, parses $GPRMC into the current fix and keeps the receiver status.
+// The serial reader: owns one port, waits in the OS until bytes arrive, frames
+// NMEA sentences byte by byte, parses $GPRMC into the current fix and keeps
+// the receiver status.
 //
 // Threads: the owner (main thread) constructs, calls Resume, reads FStatus,
 // calls GetData and destroys. Everything else runs on the reader thread.
@@ -16,6 +17,7 @@
 #include "core/DateTime.h"
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
+#include "gps/NmeaFramer.h"
 #include "gps/RmcFix.h"
 #include "seam/ReaderPlatform.h"
 
@@ -34,7 +36,11 @@ class TComPortThread : private IFramingSink {
   // Starts the reader thread; does nothing once it has started.
   void Resume();
   bool Terminated() const { return FTerminated.load(); }
-  void Terminate() { FTerminated.store(true); }
+  // Also ends a wait for data in progress.
+  void Terminate() {
+    FTerminated.store(true);
+    FPlatform.WakeReader();
+  }
 
   // Copies the fix out under FLock; true when it is fresh.
   bool GetData(long double& speed, long double& course, TDateTime& gpsTime);
@@ -52,7 +58,7 @@ class TComPortThread : private IFramingSink {
   void Execute();
   void BeginExecute();
   void ExecuteStep();
-  const std::string& LoopBuffer() const { return FBuffer; }
+  const std::string& LoopBuffer() const { return FFramer.Buffer(); }
   bool PortOpen() const { return FHandle != nullptr; }
 
   // Told about every sentence and every broken line; for diagnostics.
@@ -69,6 +75,8 @@ class TComPortThread : private IFramingSink {
 
   void OpenPort();
   void ClosePort();
+  bool SilenceRuleDue(long double now) const;
+  uint32_t MillisecondsUntilReopen(long double now) const;
 
   IReaderPlatform& FPlatform;
 
@@ -83,7 +91,7 @@ class TComPortThread : private IFramingSink {
   int32_t FBaudRate = 0;
   bool FOpenAttempted = false;  // with FHandle: never opened / failed / open
   std::unique_ptr<ISerialPort> FHandle;
-  std::string FBuffer;
+  NmeaFramer FFramer;
   long double FLastDataTime = 0;
   INmeaObserver* FObserver = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the serial reader takes from the operating system: the clocks, a
-// pause, and its port. Tools and tests that only run a reader implement this
-// part alone.
+// pause, its port, and a way to end its waits. Tools and tests that only run
+// a reader implement this part alone.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,13 @@ class IReaderPlatform {
   virtual TDateTime Now() = 0;  // local wall clock
   virtual uint32_t GetTickCount() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
+
+  // Ends the reader's wait, in WaitForWake or in the WaitForData of a port
+  // opened here, at once; when it is not waiting, its next wait returns at
+  // once. Any thread may call it.
+  virtual void WakeReader() = 0;
+  // The reader's wait while it has no port: until WakeReader or the time-out.
+  virtual void WaitForWake(uint32_t timeoutMs) = 0;
 
   // Opens and configures the port (baud rate -2 leaves its line settings
   // alone); nullptr when it cannot be opened or configured.

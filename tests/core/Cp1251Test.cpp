@@ -39,5 +39,11 @@ TEST(Cp1251, EveryAssignedByteSurvivesTheTripThroughUtf8) {
   }
 }
 
+TEST(Cp1251, TextOutsideTheCodePageBecomesQuestionMarks) {
+  EXPECT_EQ(Cp1251("Ёж №5 «x»"), "\xA8\xE6 \xB9\x35 \xABx\xBB");
+  EXPECT_EQ(Cp1251("Ωλ€"), "??\x88");
+  EXPECT_EQ(Cp1251("\xD0"), "?");  // cut off in the middle of a letter
+}
+
 }  // namespace
 }  // namespace orvitel

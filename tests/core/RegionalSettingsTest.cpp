@@ -34,6 +34,8 @@ TEST(FormatDateTimePicture, EveryLetterInBothLocales) {
       {"day, month, year numbers", "d dd M MM y yy yyyy", false, afternoon, "5 05 3 03 25 25 2025"},
       {"year 2009 short forms", "y yy", false, night, "9 09"},
       {"five y read as the full year", "yyyyy", false, night, "2009"},
+      {"a year before 1000 padded to four digits", "yyyy y", false, At(25, 1, 2, 0, 0, 0),
+       "0025 25"},
       {"day names", "ddd dddd", false, afternoon, "Wed Wednesday"},
       {"day names, Sunday", "ddd dddd", false, night, "Sun Sunday"},
       {"month names", "MMM MMMM", false, night, "Nov November"},

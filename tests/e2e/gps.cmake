@@ -21,6 +21,7 @@ endforeach()
 if(WIN32)
   add_executable(gps_port_tests
     ${CMAKE_CURRENT_LIST_DIR}/gps/Win32PortTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gps/Win32WaitTest.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/win32/Win32SerialPort.cpp)
   target_link_libraries(gps_port_tests PRIVATE orvitel_gps orvitel_testsupport GTest::gtest_main)
   target_compile_definitions(gps_port_tests PRIVATE
@@ -34,7 +35,10 @@ if(WIN32)
 else()
   add_executable(gps_port_tests
     ${CMAKE_CURRENT_LIST_DIR}/gps/PtyPortTest.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/posix/PosixSerialPort.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/gps/PtyWaitTest.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/posix/PosixSerialPort.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/posix/PosixReaderWakeup.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/posix/PosixTimeZone.cpp)
   target_link_libraries(gps_port_tests PRIVATE orvitel_gps orvitel_testsupport GTest::gtest_main util)
   target_compile_definitions(gps_port_tests PRIVATE
     ORVITEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -27,6 +27,7 @@ class ScriptedSerialPort : public ISerialPort {
   explicit ScriptedSerialPort(std::shared_ptr<Shared> shared);
   ~ScriptedSerialPort() override;
   uint32_t Read(char* buffer, uint32_t size) override;
+  void WaitForData(uint32_t) override {}  // the script is read as it stands
 
  private:
   std::shared_ptr<Shared> FShared;
@@ -39,6 +40,9 @@ class FakeReaderPlatform : public IReaderPlatform {
   uint32_t GetTickCount() override;
   void Sleep(uint32_t milliseconds) override;
   void Advance(uint32_t milliseconds);  // moves clock and tick together
+  // Waits return at once: a test drives the loop pass by pass.
+  void WakeReader() override {}
+  void WaitForWake(uint32_t) override {}
 
   // Serial: ports that "exist" by device path.
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,

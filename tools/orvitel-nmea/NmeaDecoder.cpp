@@ -1,38 +1,76 @@
 #include "NmeaDecoder.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "gps/NmeaFraming.h"
 #include "gps/RmcParser.h"
 
 namespace orvitel {
 namespace {
 
-std::string FormatTime(TDateTime value) {
+// A line per $GPRMC of a long capture: its numbers are written with
+// to_chars, not through the stream's or snprintf's formatting.
+void AppendUnsigned(std::string& out, unsigned long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+// As "%0*d" writes it: the sign counts towards the width.
+void AppendPadded(std::string& out, long long value, int width) {
+  char digits[24];
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const int count = static_cast<int>(end - digits);
+  if (value < 0) {
+    out += '-';
+    --width;
+  }
+  if (width > count) out.append(static_cast<std::size_t>(width - count), '0');
+  out.append(digits, end);
+}
+
+void AppendTime(std::string& out, TDateTime value) {
   const CivilDateTime c = DecodeDateTime(value);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", c.Year, c.Month, c.Day, c.Hour,
-                c.Minute, c.Second);
-  return text;
+  AppendPadded(out, c.Year, 4);
+  out += '-';
+  AppendPadded(out, c.Month, 2);
+  out += '-';
+  AppendPadded(out, c.Day, 2);
+  out += 'T';
+  AppendPadded(out, c.Hour, 2);
+  out += ':';
+  AppendPadded(out, c.Minute, 2);
+  out += ':';
+  AppendPadded(out, c.Second, 2);
+}
+
+void AppendSixDecimals(std::string& out, long double value) {
+  constexpr long double kScale = 1e6L;
+  constexpr long double kLargest = 9e12L;  // still exact in 64-bit integers once scaled
+  constexpr unsigned long long kUnit = 1000000;
+  if (!(std::fabs(value) < kLargest)) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+    out += text;
+    return;
+  }
+  const long long scaled = std::llround(value * kScale);
+  const unsigned long long magnitude =
+      scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : scaled;
+  if (scaled < 0) out += '-';
+  AppendUnsigned(out, magnitude / kUnit);
+  out += '.';
+  AppendPadded(out, static_cast<long long>(magnitude % kUnit), 6);
 }
 
 }  // namespace
 
 std::string FormatSixDecimals(long double value) {
-  constexpr long double kScale = 1e6L;
-  constexpr long double kLargest = 9e12L;  // still exact in 64-bit integers once scaled
-  if (!(std::fabs(value) < kLargest)) {
-    char text[400];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
-    return text;
-  }
-  const long long scaled = std::llround(value * kScale);
-  const unsigned long long magnitude =
-      scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : scaled;
-  char text[64];
-  std::snprintf(text, sizeof text, "%s%llu.%06llu", scaled < 0 ? "-" : "", magnitude / 1000000,
-                magnitude % 1000000);
+  std::string text;
+  AppendSixDecimals(text, value);
   return text;
 }
 
@@ -41,8 +79,7 @@ NmeaDecoder::NmeaDecoder(std::ostream& out) : FOut(out) {}
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ++FOffset;
-    FBuffer.push_back(bytes[i]);
-    FrameSentences(FBuffer, *this);
+    FFramer.Push(bytes[i], *this);
   }
 }
 
@@ -75,9 +112,18 @@ void NmeaDecoder::RmcSentence(const std::string& sentence) {
       ++FBadDateTime;
       break;
   }
-  FOut << "RMC " << FOffset << ' ' << FStatus << ' ' << (FFix.Valid ? 1 : 0) << ' '
-       << FormatTime(FFix.GpsTime) << ' ' << FormatSixDecimals(FFix.Speed) << ' '
-       << FormatSixDecimals(FFix.Course) << '\n';
+  FLine.assign("RMC ");
+  AppendUnsigned(FLine, FOffset);
+  FLine += ' ';
+  AppendPadded(FLine, FStatus, 1);
+  FLine += FFix.Valid ? " 1 " : " 0 ";
+  AppendTime(FLine, FFix.GpsTime);
+  FLine += ' ';
+  AppendSixDecimals(FLine, FFix.Speed);
+  FLine += ' ';
+  AppendSixDecimals(FLine, FFix.Course);
+  FLine += '\n';
+  FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
 }
 
 void NmeaDecoder::SentenceDropped(const std::string&, DroppedSentence reason) {

@@ -13,6 +13,7 @@
 
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
+#include "gps/NmeaFramer.h"
 #include "gps/RmcFix.h"
 
 namespace orvitel {
@@ -31,7 +32,8 @@ class NmeaDecoder : private IFramingSink {
   std::ostream& FOut;
   RmcFix FFix;
   int32_t FStatus = gsNoData;  // as right after a successful open
-  std::string FBuffer;
+  NmeaFramer FFramer;
+  std::string FLine;  // the output line being made, kept for its memory
   uint64_t FOffset = 0;
   uint64_t FParsed = 0;
   uint64_t FComplete = 0;

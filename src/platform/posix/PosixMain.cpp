@@ -11,6 +11,7 @@
 
 #include "app/Orvitel.h"
 #include "platform/posix/PosixPlatform.h"
+#include "platform/posix/PosixTickSchedule.h"
 
 namespace {
 
@@ -70,13 +71,15 @@ int main(int argc, char** argv) {
       status = 1;
       platform.PostQuitMessage(1);
     }
+    orvitel::PosixTickSchedule ticks(kTimerIntervalMs);
     while (!platform.QuitRequested()) {
       if (gShutdownQuery) {
         gShutdownQuery = 0;
         form.WMQueryEndSession();
         continue;
       }
-      platform.Sleep(kTimerIntervalMs);
+      // A signal ends the sleep early: it is looked at before the tick.
+      if (!ticks.WaitForTick()) continue;
       if (platform.QuitRequested()) break;
       // An error ends its own tick only; the next tick starts afresh.
       try {

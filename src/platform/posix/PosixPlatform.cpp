@@ -21,16 +21,6 @@
 extern char** environ;
 
 namespace orvitel {
-namespace {
-
-// Offset east of UTC in seconds at the given moment.
-long OffsetAt(time_t moment) {
-  struct tm local {};
-  localtime_r(&moment, &local);
-  return local.tm_gmtoff;
-}
-
-}  // namespace
 
 PosixPlatform::PosixPlatform(std::vector<std::string> arguments)
     : FArguments(std::move(arguments)) {
@@ -42,11 +32,17 @@ PosixPlatform::~PosixPlatform() {
   if (FInstanceLock >= 0) close(FInstanceLock);
 }
 
+void PosixPlatform::RefreshZone() {
+  if (!FZone.Refresh()) return;
+  FLocalTime.Forget();
+  FReaderWakeup.ZoneChanged();
+}
+
 TDateTime PosixPlatform::Now() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm local {};
-  localtime_r(&ts.tv_sec, &local);
+  RefreshZone();
+  const struct tm local = FLocalTime.At(ts.tv_sec);
   TDateTime date = 0;
   TDateTime time = 0;
   TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);
@@ -62,42 +58,9 @@ uint32_t PosixPlatform::GetTickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
-// The standard offset is the smaller of January's and July's; the daylight
-// bias is how much more the other one is (0 in a zone without daylight time).
-// The bias of the time in effect is made to give exactly this moment's
-// offset, so that a zone that changed its offset within the year is right
-// too.
 TimeZoneBiases PosixPlatform::GetTimeZoneBiases() {
-  const time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  struct tm probe {};
-  probe.tm_year = local.tm_year;
-  probe.tm_mday = 1;
-  probe.tm_hour = 12;
-  probe.tm_isdst = -1;
-  probe.tm_mon = 0;
-  struct tm january = probe;
-  struct tm july = probe;
-  july.tm_mon = 6;
-  const long jan = OffsetAt(mktime(&january));
-  const long jul = OffsetAt(mktime(&july));
-  const long standard = jan < jul ? jan : jul;
-  const long daylight = jan < jul ? jul : jan;
-  TimeZoneBiases biases;
-  biases.Bias = static_cast<int32_t>(-standard / 60);
-  biases.DaylightBias = static_cast<int32_t>(-(daylight - standard) / 60);
-  const int32_t nowBias = static_cast<int32_t>(-local.tm_gmtoff / 60);
-  if (local.tm_isdst > 0) {
-    biases.InEffect = ZoneTime::Daylight;
-    biases.DaylightBias = nowBias - biases.Bias;
-  } else if (jan == jul) {
-    biases.Bias = nowBias;
-  } else {
-    biases.InEffect = ZoneTime::Standard;
-    biases.StandardBias = nowBias - biases.Bias;
-  }
-  return biases;
+  RefreshZone();
+  return FZone.Biases(time(nullptr));
 }
 
 bool PosixPlatform::SetSystemTime(const SystemTimeFields& utc) {
@@ -122,9 +85,13 @@ void PosixPlatform::Sleep(uint32_t milliseconds) {
   }
 }
 
+void PosixPlatform::WakeReader() { FReaderWakeup.Wake(); }
+
+void PosixPlatform::WaitForWake(uint32_t timeoutMs) { FReaderWakeup.Wait(-1, timeoutMs); }
+
 std::unique_ptr<ISerialPort> PosixPlatform::OpenSerialPort(const std::string& devicePath,
                                                            int32_t baudRate) {
-  return OpenPosixSerialPort(devicePath, baudRate);
+  return OpenWakeablePosixSerialPort(devicePath, baudRate, &FReaderWakeup);
 }
 
 WindowHandle PosixPlatform::MainWindow() { return 0; }

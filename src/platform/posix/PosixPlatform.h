@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/PosixLocalTime.h"
+#include "platform/posix/PosixReaderWakeup.h"
+#include "platform/posix/PosixTimeZone.h"
 #include "seam/FormPlatform.h"
 #include "seam/ReaderPlatform.h"
 
@@ -24,6 +27,8 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
   TimeZoneBiases GetTimeZoneBiases() override;
   bool SetSystemTime(const SystemTimeFields& utc) override;
   void Sleep(uint32_t milliseconds) override;
+  void WakeReader() override;
+  void WaitForWake(uint32_t timeoutMs) override;
 
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override;
@@ -51,9 +56,16 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
   bool QuitRequested() const { return FQuitRequested.load(); }
 
  private:
+  // Loads the zone again when it has changed; the reader's clock may have
+  // jumped then.
+  void RefreshZone();
+
   std::vector<std::string> FArguments;
   std::atomic<bool> FQuitRequested{false};
   int FInstanceLock = -1;  // held while this is the ordinary instance
+  PosixTimeZone FZone;
+  PosixLocalTime FLocalTime;
+  PosixReaderWakeup FReaderWakeup;
 };
 
 }  // namespace orvitel

@@ -1,10 +1,11 @@
 // Reads never block: the device is opened non-blocking whatever its own
-// settings say, so a stop request is noticed within one pass of the reader,
-// also when the line settings are left alone (-2).
+// settings say, also when the line settings are left alone (-2). The reader
+// waits in poll instead, together with what else may end its wait.
 
 #include "platform/posix/PosixSerialPort.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <cctype>
 #include <cerrno>
 #include <optional>
+
+#include "platform/posix/PosixReaderWakeup.h"
 
 namespace orvitel {
 namespace {
@@ -64,7 +67,7 @@ bool Configure(int fd, speed_t speed) {
 
 class PosixSerialPort : public ISerialPort {
  public:
-  explicit PosixSerialPort(int fd) : FFd(fd) {}
+  PosixSerialPort(int fd, PosixReaderWakeup* wakeup) : FFd(fd), FWakeup(wakeup) {}
   ~PosixSerialPort() override {
     ioctl(FFd, TIOCNXCL);
     close(FFd);
@@ -75,9 +78,20 @@ class PosixSerialPort : public ISerialPort {
     // look like silence; the reader reopens after a while.
     return n > 0 ? static_cast<uint32_t>(n) : 0;
   }
+  // A hung-up line stays readable: the wait returns at once and the reader's
+  // pause between empty passes keeps that from spinning until it reopens.
+  void WaitForData(uint32_t timeoutMs) override {
+    if (FWakeup) {
+      FWakeup->Wait(FFd, timeoutMs);
+      return;
+    }
+    struct pollfd port = {FFd, POLLIN, 0};
+    poll(&port, 1, timeoutMs > INT32_MAX ? -1 : static_cast<int>(timeoutMs));
+  }
 
  private:
   int FFd;
+  PosixReaderWakeup* FWakeup;
 };
 
 }  // namespace
@@ -95,6 +109,12 @@ std::string PosixDevicePath(const std::string& portName) {
 }
 
 std::unique_ptr<ISerialPort> OpenPosixSerialPort(const std::string& devicePath, int32_t baudRate) {
+  return OpenWakeablePosixSerialPort(devicePath, baudRate, nullptr);
+}
+
+std::unique_ptr<ISerialPort> OpenWakeablePosixSerialPort(const std::string& devicePath,
+                                                         int32_t baudRate,
+                                                         PosixReaderWakeup* wakeup) {
   const std::string path = PosixDevicePath(devicePath);
   if (path.empty()) return nullptr;
   std::optional<speed_t> speed;
@@ -104,7 +124,7 @@ std::unique_ptr<ISerialPort> OpenPosixSerialPort(const std::string& devicePath, 
   }
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  auto port = std::make_unique<PosixSerialPort>(fd);
+  auto port = std::make_unique<PosixSerialPort>(fd, wakeup);
   if (!isatty(fd)) return nullptr;
   // Exclusive, as the Windows build opens its port.
   ioctl(fd, TIOCEXCL);

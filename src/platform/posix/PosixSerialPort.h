@@ -1,5 +1,6 @@
 #pragma once
-// The serial port on POSIX systems: termios, raw 8N1, non-blocking reads.
+// The serial port on POSIX systems: termios, raw 8N1, non-blocking reads, a
+// wait in poll.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,8 @@
 
 namespace orvitel {
 
+class PosixReaderWakeup;
+
 // Maps the program's device path "\\.\com" + Port to a device: a Port that
 // starts with "/" is the device itself, a number N is /dev/ttyS<N-1>. Anything
 // else gives an empty path, which never opens.
@@ -17,6 +20,13 @@ std::string PosixDevicePath(const std::string& portName);
 // Opens the terminal device at PosixDevicePath(devicePath): raw 8N1 at the
 // given rate, or its line settings untouched for -2. nullptr when it cannot be
 // opened, is not a terminal, or the rate is not one the system supports.
+// Its WaitForData ends on data or at the time-out only.
 std::unique_ptr<ISerialPort> OpenPosixSerialPort(const std::string& devicePath, int32_t baudRate);
+
+// The same port, whose WaitForData also ends on what ends the reader's wait
+// (nullptr: nothing does).
+std::unique_ptr<ISerialPort> OpenWakeablePosixSerialPort(const std::string& devicePath,
+                                                         int32_t baudRate,
+                                                         PosixReaderWakeup* wakeup);
 
 }  // namespace orvitel

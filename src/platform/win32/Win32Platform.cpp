@@ -25,8 +25,11 @@ constexpr size_t kLongestPath = 32768;  // the longest path Windows knows
 constexpr UINT kCopyDataTimeoutMs = 300;
 }  // namespace
 
+Win32Platform::Win32Platform() : FReaderWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
 Win32Platform::~Win32Platform() {
   if (FInstanceMutex != nullptr) CloseHandle(FInstanceMutex);
+  if (FReaderWake) CloseHandle(FReaderWake);
 }
 
 TDateTime Win32Platform::Now() {
@@ -68,9 +71,18 @@ bool Win32Platform::SetSystemTime(const SystemTimeFields& utc) {
 
 void Win32Platform::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
 
+void Win32Platform::WakeReader() {
+  if (FReaderWake) SetEvent(FReaderWake);
+}
+
+// Without the event it returns at once; the reader then pauses 10 ms a pass.
+void Win32Platform::WaitForWake(uint32_t timeoutMs) {
+  if (FReaderWake) WaitForSingleObject(FReaderWake, timeoutMs);
+}
+
 std::unique_ptr<ISerialPort> Win32Platform::OpenSerialPort(const std::string& devicePath,
                                                            int32_t baudRate) {
-  return OpenWin32SerialPort(devicePath, baudRate);
+  return OpenWakeableWin32SerialPort(devicePath, baudRate, FReaderWake);
 }
 
 WindowHandle Win32Platform::MainWindow() { return reinterpret_cast<WindowHandle>(FMainWindow); }

@@ -15,7 +15,7 @@ inline constexpr char kNoErrorBoxVariable[] = "ORVITEL_NO_ERROR_BOX";
 
 class Win32Platform : public IReaderPlatform, public IFormPlatform {
  public:
-  Win32Platform() = default;
+  Win32Platform();
   ~Win32Platform() override;
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
@@ -27,6 +27,8 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
   TimeZoneBiases GetTimeZoneBiases() override;
   bool SetSystemTime(const SystemTimeFields& utc) override;
   void Sleep(uint32_t milliseconds) override;
+  void WakeReader() override;
+  void WaitForWake(uint32_t timeoutMs) override;
 
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override;
@@ -53,6 +55,8 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
  private:
   HWND FMainWindow = nullptr;
   HANDLE FInstanceMutex = nullptr;  // held while this is the ordinary instance
+  // Auto-reset: set by WakeReader, taken by the reader's wait it ends.
+  HANDLE FReaderWake = nullptr;
 };
 
 }  // namespace orvitel

@@ -1,8 +1,12 @@
-// With the time-outs set here a one-byte ReadFile returns at once with what
-// has arrived. With -2 the port's own time-outs stay in force and could make
-// ReadFile wait for data; there a read first asks how many bytes are queued
-// and reads only when there is one, so the reader never blocks and a stop
-// request is noticed at once.
+// The port is opened for overlapped I/O: one read at a time is under way,
+// and the reader waits for it, or for its wake-up event, in the kernel. Each
+// read asks for what is queued, or for one byte when nothing is: Windows
+// would end a longer read at the first byte with the time-outs set here, but
+// Wine waits for its whole length, so a lone sentence would sit in the queue.
+// With -2 the port's own time-outs stay in force, and sizing by the queue is
+// what keeps them from holding bytes back too. Either way a read that nothing
+// completes is cancelled when the reader is woken or closes the port, so a
+// stop request is noticed at once.
 
 #include "platform/win32/Win32SerialPort.h"
 
@@ -18,6 +22,10 @@ constexpr int32_t kKeepLineSettings = -2;
 // fBinary, fDtrControl = DTR_CONTROL_ENABLE, fTXContinueOnXoff,
 // fRtsControl = RTS_CONTROL_ENABLE, fAbortOnError; everything else clear.
 constexpr DWORD kDcbFlags = 0x5091;
+// A read with nothing to deliver ends after this long; the reader's waits
+// are shorter, so it never sees that end.
+constexpr DWORD kFirstByteWaitMs = 10000;
+constexpr DWORD kReadSize = 256;
 
 void CloseQuietly(HANDLE handle) {
   // A handle of a port that went away may fail to close; it is gone either way.
@@ -33,36 +41,100 @@ bool ReadsReturnAtOnce(HANDLE handle) {
 
 class Win32SerialPort : public ISerialPort {
  public:
-  Win32SerialPort(HANDLE handle, bool peekFirst) : FHandle(handle), FPeekFirst(peekFirst) {}
-  ~Win32SerialPort() override { CloseQuietly(FHandle); }
+  Win32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake)
+      : FHandle(handle),
+        FSizeByQueue(sizeByQueue),
+        FWake(wake),
+        FDone(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~Win32SerialPort() override {
+    if (FUnderWay) {
+      CancelIoEx(FHandle, &FOverlapped);
+      DWORD ignored = 0;
+      // The read must be over before its buffer goes.
+      GetOverlappedResult(FHandle, &FOverlapped, &ignored, TRUE);
+    }
+    CloseQuietly(FHandle);
+    if (FDone) CloseHandle(FDone);
+  }
 
   uint32_t Read(char* buffer, uint32_t size) override {
-    if (FPeekFirst) {
-      DWORD errors = 0;
-      COMSTAT status{};
-      if (!ClearCommError(FHandle, &errors, &status) || status.cbInQue == 0) return 0;
+    if (FTaken == FHave) {
+      if (!FUnderWay) Start();
+      if (FUnderWay && !Finish(FALSE)) return 0;
     }
-    DWORD count = 0;
-    // The result is not examined: a failed read delivers nothing.
-    ReadFile(FHandle, buffer, size, &count, nullptr);
+    const DWORD count = FHave - FTaken < size ? FHave - FTaken : size;
+    std::memcpy(buffer, FData + FTaken, count);
+    FTaken += count;
     return count;
   }
 
+  void WaitForData(uint32_t timeoutMs) override {
+    if (FTaken < FHave) return;
+    if (!FUnderWay) Start();
+    if (!FUnderWay) return;  // done at once, or failed
+    const HANDLE events[2] = {FDone, FWake};
+    WaitForMultipleObjects(FWake ? 2 : 1, events, FALSE, timeoutMs);
+  }
+
  private:
+  void Start() {
+    DWORD length = kReadSize;
+    if (FSizeByQueue) {
+      DWORD errors = 0;
+      COMSTAT status{};
+      length = ClearCommError(FHandle, &errors, &status) ? status.cbInQue : 0;
+      if (length == 0) length = 1;
+      if (length > kReadSize) length = kReadSize;
+    }
+    FHave = FTaken = 0;
+    FOverlapped = OVERLAPPED{};
+    FOverlapped.hEvent = FDone;
+    // A read that fails at once delivers nothing, like one that found nothing.
+    if (ReadFile(FHandle, FData, length, nullptr, &FOverlapped) ||
+        GetLastError() == ERROR_IO_PENDING) {
+      FUnderWay = true;
+      Finish(FALSE);
+    }
+  }
+
+  // Takes the result of the read under way; false while it is not done.
+  bool Finish(BOOL wait) {
+    DWORD count = 0;
+    if (!GetOverlappedResult(FHandle, &FOverlapped, &count, wait)) {
+      if (GetLastError() == ERROR_IO_INCOMPLETE) return false;
+      count = 0;
+    }
+    FUnderWay = false;
+    FHave = count;
+    return true;
+  }
+
   HANDLE FHandle;
-  bool FPeekFirst;
+  bool FSizeByQueue;
+  HANDLE FWake;
+  HANDLE FDone;
+  OVERLAPPED FOverlapped{};
+  bool FUnderWay = false;
+  char FData[kReadSize];
+  DWORD FHave = 0;   // bytes the last read delivered
+  DWORD FTaken = 0;  // of which Read has handed out
 };
 
 }  // namespace
 
 std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, int32_t baudRate) {
+  return OpenWakeableWin32SerialPort(devicePath, baudRate, nullptr);
+}
+
+std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devicePath,
+                                                         int32_t baudRate, HANDLE wake) {
   // A negative rate cannot be a baud rate: the port counts as not configurable.
   if (baudRate < 0 && baudRate != kKeepLineSettings) return nullptr;
   HANDLE handle = CreateFileA(devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (baudRate == kKeepLineSettings) {
-    return std::make_unique<Win32SerialPort>(handle, !ReadsReturnAtOnce(handle));
+    return std::make_unique<Win32SerialPort>(handle, !ReadsReturnAtOnce(handle), wake);
   }
 
   DCB dcb{};
@@ -80,13 +152,16 @@ std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, 
     CloseQuietly(handle);
     return nullptr;
   }
+  // The documented combination for "return as soon as any byte is there,
+  // wait for the first one up to the constant"; a one-byte read under Wine
+  // waits without end instead, until it is cancelled.
   COMMTIMEOUTS timeouts{};
   GetCommTimeouts(handle, &timeouts);
   timeouts.ReadIntervalTimeout = MAXDWORD;
-  timeouts.ReadTotalTimeoutMultiplier = 0;
-  timeouts.ReadTotalTimeoutConstant = 0;
+  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = kFirstByteWaitMs;
   SetCommTimeouts(handle, &timeouts);
-  return std::make_unique<Win32SerialPort>(handle, false);
+  return std::make_unique<Win32SerialPort>(handle, true, wake);
 }
 
 }  // namespace orvitel

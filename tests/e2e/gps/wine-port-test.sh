@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows serial-port tests under Wine with COM17 backed by a pty
 # pair that a loop keeps feeding with a capture, as a receiver would, and
-# unplugs and replugs it when the test asks.
+# unplugs and replugs it when the test asks; COM19 is a pty that nothing
+# writes to but the test itself, through COM20 at the pair's other end.
 #   wine-port-test.sh TEST_EXE CAPTURE RUNNER...
 # Needs WINEPREFIX with a running wineserver (scripts/test.sh).
 set -euo pipefail
@@ -13,8 +14,11 @@ shift 2
 com_port=17
 com_link="$WINEPREFIX/dosdevices/com$com_port"
 missing_link="$WINEPREFIX/dosdevices/com$((com_port + 1))"
+silent_port=$((com_port + 2))
+silent_link="$WINEPREFIX/dosdevices/com$silent_port"
+peer_link="$WINEPREFIX/dosdevices/com$((silent_port + 1))"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-gps-com.XXXXXX")
-socat_pid="" feeder_pid="" test_pid=""
+socat_pid="" feeder_pid="" test_pid="" silent_pid=""
 
 stop() {
   local pid=$1
@@ -27,7 +31,8 @@ cleanup() {
   stop "$test_pid"
   [ -z "$feeder_pid" ] || stop_feeder
   stop "$socat_pid"
-  rm -f "$com_link"
+  stop "$silent_pid"
+  rm -f "$com_link" "$silent_link" "$peer_link"
   rm -rf "$work"
   exit $rc
 }
@@ -69,11 +74,21 @@ start_port
 mkdir -p "$WINEPREFIX/dosdevices"
 ln -sfn "$work/gps" "$com_link"
 rm -f "$missing_link"
+socat pty,raw,echo=0,link="$work/silent" pty,raw,echo=0,link="$work/silent-peer" 2>/dev/null &
+silent_pid=$!
+for _ in $(seq 1 100); do
+  [ -e "$work/silent" ] && [ -e "$work/silent-peer" ] && break
+  sleep 0.05
+done
+ln -sfn "$work/silent" "$silent_link"
+ln -sfn "$work/silent-peer" "$peer_link"
 
 # The test asks for the receiver to be unplugged and plugged in again by
 # creating files in the signal directory.
 export ORVITEL_TEST_COM="\\\\.\\com$com_port"
 export ORVITEL_TEST_MISSING_COM="\\\\.\\com$((com_port + 1))"
+export ORVITEL_TEST_SILENT_COM="\\\\.\\com$silent_port"
+export ORVITEL_TEST_SILENT_PEER_COM="\\\\.\\com$((silent_port + 1))"
 export ORVITEL_TEST_SIGNAL_DIR="Z:${work//\//\\}"
 "$@" "$test_exe" &
 test_pid=$!

@@ -48,9 +48,10 @@ TEST(PosixPlatform, TheBiasInEffectIsThisMomentsOffset) {
       {"Asia/Tokyo", -540, 0},  // no daylight time: the answer is Unknown
       {"UTC", 0, 0},
   };
-  PosixPlatform platform({"orvitel"});
   for (const Row& row : rows) {
     ZoneScope scope(row.zone);
+    // A platform looks at TZ every few seconds; a new one looks at once.
+    PosixPlatform platform({"orvitel"});
     const time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);

@@ -1,0 +1,143 @@
+// The Windows port's wait on a COM port that the test script backs with a
+// pseudo-terminal, ORVITEL_TEST_SILENT_COM, which receives only what the test
+// writes to ORVITEL_TEST_SILENT_PEER_COM at the pty's other end. A wait
+// sleeps in the kernel and ends when bytes come or when its wake-up event is
+// set, however long its time-out; the reader's stop sets it. The times taken
+// are printed, not judged: the machine may be busy.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "RealPortPlatform.h"
+#include "gps/ComPortThread.h"
+#include "platform/win32/Win32SerialPort.h"
+
+namespace orvitel::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kAnHour = 3600 * 1000;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+void Report(const char* what, Clock::duration took) {
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+  std::printf("[ measured ] %s: %lld us\n", what, static_cast<long long>(us));
+  ::testing::Test::RecordProperty(what, std::to_string(us));
+}
+
+// Runs `work` on its own thread; how long it took.
+Clock::duration TimeOnAnotherThread(std::function<void()> work) {
+  auto done = std::make_shared<std::promise<Clock::duration>>();
+  auto ended = done->get_future();
+  std::thread([work = std::move(work), done] {
+    const auto start = Clock::now();
+    work();
+    done->set_value(Clock::now() - start);
+  }).detach();
+  if (ended.wait_for(60s) == std::future_status::ready) return ended.get();
+  // What the thread uses belongs to the caller, which cannot wait any longer.
+  std::fprintf(stderr, "still not ended after a minute\n");
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+// Real clocks and ports whose waits end on the platform's wake-up event.
+class WakeablePlatform : public RealPortPlatform {
+ public:
+  WakeablePlatform() {
+    Opener = [this](const std::string& path, int32_t baud) {
+      return OpenWakeableWin32SerialPort(path, baud, Event);
+    };
+  }
+  ~WakeablePlatform() override { CloseHandle(Event); }
+  void WakeReader() override { SetEvent(Event); }
+  void WaitForWake(uint32_t timeoutMs) override { WaitForSingleObject(Event, timeoutMs); }
+  HANDLE Event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+};
+
+class Win32PortWait : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Env("ORVITEL_TEST_SILENT_COM").empty())
+      GTEST_SKIP() << "needs the COM ports the script sets up";
+  }
+};
+
+TEST_F(Win32PortWait, WakeUpEndsAnHourLongWait) {
+  for (int32_t baud : {4800, -2}) {
+    SCOPED_TRACE(baud);
+    WakeablePlatform platform;
+    auto port = OpenWakeableWin32SerialPort(Env("ORVITEL_TEST_SILENT_COM"), baud, platform.Event);
+    ASSERT_NE(port, nullptr);
+    const auto waited = TimeOnAnotherThread([&] {
+      std::thread waker([&] {
+        std::this_thread::sleep_for(200ms);  // most likely inside the wait by now
+        platform.WakeReader();
+      });
+      port->WaitForData(kAnHour);
+      waker.join();
+    });
+    Report(baud == -2 ? "port wait with kept settings, 200 ms to the wake-up and back"
+                      : "port wait, 200 ms to the wake-up and back",
+           waited);
+  }
+}
+
+// Three bytes must end the wait and be read at once: a read that waited for
+// its whole length would wait for the hour.
+TEST_F(Win32PortWait, AFewBytesEndAnHourLongWaitAndAreReadAtOnce) {
+  for (int32_t baud : {4800, -2}) {
+    SCOPED_TRACE(baud);
+    auto port = OpenWin32SerialPort(Env("ORVITEL_TEST_SILENT_COM"), baud);
+    ASSERT_NE(port, nullptr);
+    HANDLE peer =
+        CreateFileA(Env("ORVITEL_TEST_SILENT_PEER_COM").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(peer, INVALID_HANDLE_VALUE);
+    std::string got;
+    TimeOnAnotherThread([&] {
+      std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);  // most likely inside the wait by now
+        DWORD written = 0;
+        WriteFile(peer, "$GP", 3, &written, nullptr);
+      });
+      char bytes[64];
+      while (got.size() < 3) {
+        port->WaitForData(kAnHour);
+        got.append(bytes, port->Read(bytes, sizeof bytes));
+      }
+      writer.join();
+    });
+    CloseHandle(peer);
+    EXPECT_EQ(got, "$GP");
+  }
+}
+
+TEST_F(Win32PortWait, StopEndsTheReadersWaitOnASilentPort) {
+  for (int32_t baud : {4800, -2}) {
+    SCOPED_TRACE(baud);
+    WakeablePlatform platform;
+    auto reader =
+        std::make_unique<TComPortThread>(true, Env("ORVITEL_TEST_SILENT_COM"), baud, platform);
+    reader->Resume();
+    ASSERT_TRUE(WaitFor([&] { return reader->FStatus.load() == gsNoData; }));
+    std::this_thread::sleep_for(300ms);  // well inside the 2-second wait
+    Report(baud == -2 ? "reader stop with kept settings" : "reader stop",
+           TimeOnAnotherThread([&] { reader.reset(); }));
+  }
+}
+
+}  // namespace
+}  // namespace orvitel::testing
