@@ -68,7 +68,7 @@ void TOrvitel::FormDestroy() {
 void TOrvitel::StartButtonClick() {
   if (FComThread) return;
   FComThread = std::make_unique<TComPortThread>(true, Settings.FPortName, Settings.FPortSpeed,
-                                                FReaderPlatform);
+                                                FReaderPlatform, RmcTalkers(Settings.FRmcTalkers));
   FComThread->Resume();
 }
 

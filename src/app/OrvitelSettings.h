@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gps/RmcTalkers.h"
 #include "subtitles/SrtEncoding.h"
 
 namespace orvitel {
@@ -34,10 +35,6 @@ struct TOrvitelSettings {
   std::vector<std::string> FRmcTalkers{"GP"};
   SrtEncoding FSrtEncoding = SrtEncoding::Cp1251;  // of the SRT files written
 };
-
-// "GN,GP" as a list of two-letter talker IDs; nullopt unless every entry is
-// two upper-case letters (blanks around an entry allowed).
-std::optional<std::vector<std::string>> ParseRmcTalkers(const std::string& text);
 
 // A key's value from the settings file, or the default.
 using ProfileLookup =

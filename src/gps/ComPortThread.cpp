@@ -30,8 +30,12 @@ constexpr uint32_t kFreshMs = 2000;
 }  // namespace
 
 TComPortThread::TComPortThread(bool createSuspended, const std::string& portName, int32_t baudRate,
-                               IReaderPlatform& platform)
-    : FPlatform(platform), FPortName(portName), FBaudRate(baudRate) {
+                               IReaderPlatform& platform, RmcTalkers talkers)
+    : FPlatform(platform),
+      FPortName(portName),
+      FBaudRate(baudRate),
+      FTalkers(talkers),
+      FFramer(std::move(talkers)) {
   FStatus.store(gsStarting);
   if (!createSuspended) Resume();
 }
@@ -120,7 +124,7 @@ void TComPortThread::OpenPort() {
   FStatus.store(FHandle ? gsNoData : gsBadPort);
 }
 
-void TComPortThread::ProcessBuffer(std::string& buffer) { FrameSentences(buffer, *this); }
+void TComPortThread::ProcessBuffer(std::string& buffer) { FrameSentences(buffer, *this, FTalkers); }
 
 void TComPortThread::RmcSentence(const std::string& sentence) { ParseRMC(sentence); }
 

@@ -25,9 +25,10 @@ namespace orvitel {
 
 class TComPortThread : private IFramingSink {
  public:
-  // Opens nothing: the port is opened by the first pass of the loop.
+  // Opens nothing: the port is opened by the first pass of the loop. RMC
+  // sentences are taken from the talkers given.
   TComPortThread(bool createSuspended, const std::string& portName, int32_t baudRate,
-                 IReaderPlatform& platform);
+                 IReaderPlatform& platform, RmcTalkers talkers = RmcTalkers());
   // Requests termination, waits for the loop to end, then closes the port.
   ~TComPortThread() override;
   TComPortThread(const TComPortThread&) = delete;
@@ -48,7 +49,8 @@ class TComPortThread : private IFramingSink {
   // Where the last complete parse put the receiver, if it said.
   std::optional<GeoPosition> Position();
 
-  // Framing: cuts sentences off the front of the buffer and parses $GPRMC.
+  // Framing: cuts sentences off the front of the buffer and parses the RMC
+  // sentences taken.
   void ProcessBuffer(std::string& buffer);
   // Parses one sentence and commits it to the current fix; never throws.
   void ParseRMC(const std::string& sentence);
@@ -89,6 +91,7 @@ class TComPortThread : private IFramingSink {
   // Reader thread only (the constructor and destructor run while it is not).
   std::string FPortName;
   int32_t FBaudRate = 0;
+  RmcTalkers FTalkers;          // for ProcessBuffer's own framing
   bool FOpenAttempted = false;  // with FHandle: never opened / failed / open
   std::unique_ptr<ISerialPort> FHandle;
   NmeaFramer FFramer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFraming.h"
@@ -11,6 +12,8 @@ namespace orvitel {
 // and calling FrameSentences does, searching only what is new.
 class NmeaFramer {
  public:
+  explicit NmeaFramer(RmcTalkers talkers = RmcTalkers()) : FTalkers(std::move(talkers)) {}
+
   void Push(char byte, IFramingSink& sink) {
     FBuffer.push_back(byte);
     // Most bytes continue a sentence that is neither complete nor too long,
@@ -22,7 +25,7 @@ class NmeaFramer {
       FScan.SearchFrom = size - 1;
       return;
     }
-    FrameSentences(FBuffer, sink, FScan);
+    FrameSentences(FBuffer, sink, FScan, FTalkers);
   }
   const std::string& Buffer() const { return FBuffer; }
   void Clear() {
@@ -31,6 +34,7 @@ class NmeaFramer {
   }
 
  private:
+  RmcTalkers FTalkers;
   std::string FBuffer;
   FramingScan FScan;
 };

@@ -21,7 +21,6 @@ namespace orvitel {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kRmcPrefix = "$GPRMC,";
 // Longest sentence passed on, from "$" to the last checksum digit.
 constexpr std::size_t kMaxSentence = 78;
 
@@ -67,10 +66,10 @@ void Resynchronise(std::string& buffer, IFramingSink& sink, FramingScan& scan) {
   } while (!buffer.empty() && changed);
 }
 
-void HandOn(const std::string& sentence, IFramingSink& sink) {
+void HandOn(const std::string& sentence, IFramingSink& sink, const RmcTalkers& talkers) {
   if (sentence.size() > kMaxSentence) {
     sink.SentenceDropped(sentence, DroppedSentence::TooLong);
-  } else if (sentence.compare(0, kRmcPrefix.size(), kRmcPrefix) == 0) {
+  } else if (talkers.Accepts(sentence)) {
     sink.RmcSentence(sentence);
   } else {
     sink.SentenceDropped(sentence, DroppedSentence::NotRmc);
@@ -79,12 +78,13 @@ void HandOn(const std::string& sentence, IFramingSink& sink) {
 
 }  // namespace
 
-void FrameSentences(std::string& buffer, IFramingSink& sink) {
+void FrameSentences(std::string& buffer, IFramingSink& sink, const RmcTalkers& talkers) {
   FramingScan scan;
-  FrameSentences(buffer, sink, scan);
+  FrameSentences(buffer, sink, scan, talkers);
 }
 
-void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan) {
+void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan,
+                    const RmcTalkers& talkers) {
   Resynchronise(buffer, sink, scan);
 
   // Take every sentence that is complete. The text after the first two
@@ -104,7 +104,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan) 
         scan.Sentence.assign(buffer, kLineEnd.size(), end - kLineEnd.size());
         DropFront(buffer, end, scan);
         changed = true;
-        HandOn(scan.Sentence, sink);
+        HandOn(scan.Sentence, sink, talkers);
       } else if (buffer.size() - kLineEnd.size() > kMaxPendingLine) {
         DropFront(buffer, kLineEnd.size() + kMaxPendingLine, scan);
         sink.LineBroken(BadLine::TooLong);

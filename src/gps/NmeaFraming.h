@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gps/NmeaEvents.h"
+#include "gps/RmcTalkers.h"
 
 namespace orvitel {
 
@@ -12,8 +13,11 @@ inline constexpr std::size_t kMaxPendingLine = 80;
 
 // Cuts every complete sentence off the front of the buffer and tells the
 // sink about each one, and about each broken line, in stream order. Called
-// after each byte is appended; what is left waits for the next byte.
-void FrameSentences(std::string& buffer, IFramingSink& sink);
+// after each byte is appended; what is left waits for the next byte. RMC
+// sentences of the talkers given go to RmcSentence, every other sentence is
+// dropped.
+void FrameSentences(std::string& buffer, IFramingSink& sink,
+                    const RmcTalkers& talkers = RmcTalkers());
 
 // What one buffer's framing remembers between calls, so that bytes appended
 // since the last call are the only ones searched.
@@ -28,6 +32,7 @@ struct FramingScan {
 // The same framing, resuming the search where the last call on this buffer
 // stopped. Everything but appending to the buffer between calls must be
 // followed by a fresh scan.
-void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan);
+void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan,
+                    const RmcTalkers& talkers);
 
 }  // namespace orvitel

@@ -6,13 +6,23 @@ else()
   set(gps_runner "")
 endif()
 
-foreach(capture nofix fix moving gn-talker damaged)
-  add_test(NAME gps_decode_${capture}
+# capture:expected output[:talkers]
+foreach(run nofix:nofix fix:fix moving:moving gn-talker:gn-talker damaged:damaged
+    gn-talker:gn-talker.gn:GN mixed-talkers:mixed-talkers mixed-talkers:mixed-talkers.gn-gp:GN,GP)
+  string(REPLACE ":" ";" run "${run}")
+  list(GET run 0 capture)
+  list(GET run 1 expected)
+  set(talkers "")
+  if(run MATCHES ";.*;")
+    list(GET run 2 talkers)
+  endif()
+  add_test(NAME gps_decode_${expected}
     COMMAND ${CMAKE_COMMAND}
       -DTOOL=$<TARGET_FILE:orvitel-nmea>
       -DRUNNER=${gps_runner}
+      -DTALKERS=${talkers}
       -DINPUT=${CMAKE_CURRENT_LIST_DIR}/../data/nmea/${capture}.nmea
-      -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/../data/nmea/${capture}.decoded
+      -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/../data/nmea/${expected}.decoded
       -P ${CMAKE_CURRENT_LIST_DIR}/gps/CompareDecoderOutput.cmake)
 endforeach()
 

@@ -50,15 +50,16 @@ std::string Joined(const std::vector<std::string>& events) {
 }
 
 // One byte at a time, as the reader and the decoder feed it.
-::testing::AssertionResult SameByteByByte(const std::string& stream) {
-  NmeaFramer framer;
+::testing::AssertionResult SameByteByByte(const std::string& stream,
+                                          const std::vector<std::string>& talkers = {"GP"}) {
+  NmeaFramer framer{RmcTalkers(talkers)};
   FramingTrace ours;
   std::string buffer;
   FramingTrace theirs;
   for (std::size_t i = 0; i < stream.size(); ++i) {
     framer.Push(stream[i], ours);
     buffer.push_back(stream[i]);
-    reference::FrameSentences(buffer, theirs);
+    reference::FrameSentences(buffer, theirs, talkers);
     if (ours.Events != theirs.Events)
       return Differ(stream, i + 1, "events", Joined(ours.Events), Joined(theirs.Events));
     if (framer.Buffer() != buffer) return Differ(stream, i + 1, "buffers", framer.Buffer(), buffer);
@@ -80,7 +81,7 @@ std::string Joined(const std::vector<std::string>& events) {
     carriedBuffer += chunk;
     freshBuffer += chunk;
     buffer += chunk;
-    FrameSentences(carriedBuffer, carried, scan);
+    FrameSentences(carriedBuffer, carried, scan, RmcTalkers());
     FrameSentences(freshBuffer, fresh);
     reference::FrameSentences(buffer, theirs);
     for (const auto* ours : {&carried, &fresh}) {
@@ -170,6 +171,9 @@ std::string RandomStream(std::mt19937& random) {
                                                   "$",
                                                   "$GPRMC,",
                                                   "$GNRMC,",
+                                                  "$GLRMC,",
+                                                  "$GNRMC",
+                                                  "$GPGGA,",
                                                   kRmc,
                                                   kRmc.substr(0, 40),
                                                   ",",
@@ -203,6 +207,18 @@ TEST(FramerAgreement, RandomStreams) {
     ASSERT_TRUE(SameByteByByte(stream)) << "stream " << i;
     ASSERT_TRUE(SameInChunks(stream, {chunk(random), chunk(random), chunk(random)}))
         << "stream " << i;
+  }
+}
+
+// Every list of talkers takes exactly the sentences the reference takes.
+TEST(FramerAgreement, RandomStreamsWithEveryTalkerList) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"GN"}, {"GN", "GP"}, {"GL", "GN", "GP"}, {"ZZ"}};
+  std::mt19937 random(20261216);
+  for (const auto& talkers : lists) {
+    for (int i = 0; i < 300; ++i)
+      ASSERT_TRUE(SameByteByByte(RandomStream(random), talkers))
+          << "stream " << i << " talkers " << Joined(talkers);
   }
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ReaderFixture.h"
 
 namespace orvitel::testing {
@@ -231,6 +235,40 @@ TEST(ReaderPort, SpeedIsPassedToThePortAsConfigured) {
   ASSERT_EQ(platform.OpenAttempts.size(), 1u);
   EXPECT_EQ(platform.OpenAttempts[0].second, -2);
   EXPECT_EQ(reader.FStatus.load(), gsNoData);
+}
+
+// The sentence as another talker sends it, with its checksum made again.
+std::string FromTalker(const std::string& sentence, const std::string& talker) {
+  std::string text = "$" + talker + sentence.substr(3, sentence.find('*') - 3);
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) sum ^= static_cast<unsigned char>(text[i]);
+  char checksum[4];
+  std::snprintf(checksum, sizeof checksum, "*%02X", sum);
+  return text + checksum;
+}
+
+TEST(ReaderTalkers, OnlyTheListedTalkersSetTheFix) {
+  struct Row {
+    std::vector<std::string> talkers;
+    std::string sender;
+    bool fix;
+  } rows[] = {
+      {{"GP"}, "GP", true},        {{"GP"}, "GN", false},      {{"GN"}, "GN", true},
+      {{"GN"}, "GP", false},       {{"GN", "GP"}, "GP", true}, {{"GN", "GP"}, "GN", true},
+      {{"GN", "GP"}, "GL", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.sender + " to " + std::to_string(row.talkers.size()) + " talkers, first " +
+                 row.talkers[0]);
+    FakeReaderPlatform platform;
+    TComPortThread reader{true, kPort, 4800, platform, RmcTalkers(row.talkers)};
+    reader.BeginExecute();
+    auto port = platform.AddPort(kPort);
+    reader.ExecuteStep();
+    platform.Feed(kPort, "\r\n" + FromTalker(kGoodRmc, row.sender) + "\r\n");
+    for (int i = 0; i < 5; ++i) reader.ExecuteStep();
+    EXPECT_EQ(reader.FStatus.load(), row.fix ? gsFixOk : gsNoData);
+  }
 }
 
 }  // namespace

@@ -19,15 +19,28 @@ namespace orvitel::reference {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kRmcPrefix = "$GPRMC,";
 // A candidate line may wait for its line end up to this many characters.
 constexpr std::size_t kMaxPendingLine = 80;
 // Longest sentence passed on, from "$" to the last checksum digit.
 constexpr std::size_t kMaxSentence = 78;
 
+bool IsTakenRmc(const std::string& sentence, const std::vector<std::string>& talkers) {
+  for (const std::string& talker : talkers) {
+    const std::string prefix = "$" + talker + "RMC,";
+    if (sentence.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void FrameSentences(std::string& buffer, IFramingSink& sink) {
+  static const std::vector<std::string> gpsOnly{"GP"};
+  FrameSentences(buffer, sink, gpsOnly);
+}
+
+void FrameSentences(std::string& buffer, IFramingSink& sink,
+                    const std::vector<std::string>& talkers) {
   // Resynchronise: leave the buffer empty, a lone CR, or starting with CR LF.
   bool changed;
   do {
@@ -63,7 +76,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink) {
         changed = true;
         if (sentence.size() > kMaxSentence) {
           sink.SentenceDropped(sentence, DroppedSentence::TooLong);
-        } else if (sentence.compare(0, kRmcPrefix.size(), kRmcPrefix) == 0) {
+        } else if (IsTakenRmc(sentence, talkers)) {
           sink.RmcSentence(sentence);
         } else {
           sink.SentenceDropped(sentence, DroppedSentence::NotRmc);

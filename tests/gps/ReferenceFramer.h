@@ -4,11 +4,16 @@
 // is compared with; it is not used by the program.
 
 #include <string>
+#include <vector>
 
 #include "gps/NmeaEvents.h"
 
 namespace orvitel::reference {
 
+// Takes the RMC sentences of GPS-only receivers ("$GPRMC,").
 void FrameSentences(std::string& buffer, IFramingSink& sink);
+// Takes the RMC sentences of the talkers given.
+void FrameSentences(std::string& buffer, IFramingSink& sink,
+                    const std::vector<std::string>& talkers);
 
 }  // namespace orvitel::reference

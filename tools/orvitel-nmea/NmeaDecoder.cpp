@@ -74,7 +74,11 @@ std::string FormatSixDecimals(long double value) {
   return text;
 }
 
-NmeaDecoder::NmeaDecoder(std::ostream& out) : FOut(out) {}
+NmeaDecoder::NmeaDecoder(std::ostream& out, const std::vector<std::string>& talkers)
+    : FOut(out), FFramer(RmcTalkers(talkers)) {
+  for (const std::string& talker : talkers)
+    FTakenNames += (FTakenNames.empty() ? "$" : "/$") + talker + "RMC";
+}
 
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -85,9 +89,9 @@ void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
 
 void NmeaDecoder::Finish() {
   FOut << "END " << FOffset << ' ' << FParsed << ' ' << FComplete << '\n'
-       << "dropped: " << FNotRmc << " not $GPRMC, " << FTooLong << " too long, " << FBadLineEnd
-       << " bad line end, " << FChecksum << " checksum, " << FShortDate << " short date, "
-       << FBadDateTime << " bad date/time\n";
+       << "dropped: " << FNotRmc << " not " << FTakenNames << ", " << FTooLong << " too long, "
+       << FBadLineEnd << " bad line end, " << FChecksum << " checksum, " << FShortDate
+       << " short date, " << FBadDateTime << " bad date/time\n";
 }
 
 // The tick of a parse is the byte offset, so the fix's last-fix tick says

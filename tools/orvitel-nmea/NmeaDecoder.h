@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
@@ -20,7 +21,8 @@ namespace orvitel {
 
 class NmeaDecoder : private IFramingSink {
  public:
-  explicit NmeaDecoder(std::ostream& out);
+  // Takes the RMC sentences of the talkers given, GPS-only by default.
+  explicit NmeaDecoder(std::ostream& out, const std::vector<std::string>& talkers = {"GP"});
   void Feed(const char* bytes, std::size_t count);
   void Finish();
 
@@ -33,7 +35,8 @@ class NmeaDecoder : private IFramingSink {
   RmcFix FFix;
   int32_t FStatus = gsNoData;  // as right after a successful open
   NmeaFramer FFramer;
-  std::string FLine;  // the output line being made, kept for its memory
+  std::string FTakenNames;  // "$GPRMC" or "$GNRMC/$GPRMC", for the summary
+  std::string FLine;        // the output line being made, kept for its memory
   uint64_t FOffset = 0;
   uint64_t FParsed = 0;
   uint64_t FComplete = 0;

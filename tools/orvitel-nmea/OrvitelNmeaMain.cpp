@@ -1,34 +1,62 @@
-// orvitel-nmea [FILE | -]: what the reader makes of a receiver's output.
+// orvitel-nmea [--talkers LIST] [FILE | -]: what the reader makes of a
+// receiver's output.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "NmeaDecoder.h"
 #include "core/FileSystem.h"
+#include "gps/RmcTalkers.h"
+
+namespace {
+
+int Usage(int status) {
+  std::fprintf(stderr,
+               "usage: orvitel-nmea [--talkers LIST] [FILE]\n"
+               "Decodes NMEA bytes from FILE (or standard input, also for \"-\") as the\n"
+               "receiver does and prints one line per RMC sentence handed to the parser,\n"
+               "one per broken line, and a summary. LIST names the talkers whose RMC\n"
+               "sentences are taken, as the RmcTalkers setting does (default GP).\n");
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 ||
-      (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))) {
-    std::fprintf(stderr,
-                 "usage: orvitel-nmea [FILE]\n"
-                 "Decodes NMEA bytes from FILE (or standard input, also for \"-\") as the\n"
-                 "receiver does and prints one line per $GPRMC handed to the parser,\n"
-                 "one per broken line, and a summary.\n");
-    return argc > 2 ? 2 : 0;
+  std::vector<std::string> talkers{"GP"};
+  const char* path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") return Usage(0);
+    if (arg == "--talkers") {
+      if (i + 1 == argc) return Usage(2);
+      const auto list = orvitel::ParseRmcTalkers(argv[++i]);
+      if (!list) {
+        std::fprintf(stderr, "orvitel-nmea: not a list of two-letter talker IDs: %s\n", argv[i]);
+        return 2;
+      }
+      talkers = *list;
+    } else if (path == nullptr) {
+      path = argv[i];
+    } else {
+      return Usage(2);
+    }
   }
   // Bytes in and lines out exactly, without CR LF translation.
   orvitel::SetBinaryStdio();
   FILE* in = stdin;
-  if (argc == 2 && std::strcmp(argv[1], "-") != 0) {
-    in = std::fopen(argv[1], "rb");
+  if (path != nullptr && std::strcmp(path, "-") != 0) {
+    in = std::fopen(path, "rb");
     if (!in) {
-      std::fprintf(stderr, "orvitel-nmea: cannot open %s: %s\n", argv[1], std::strerror(errno));
+      std::fprintf(stderr, "orvitel-nmea: cannot open %s: %s\n", path, std::strerror(errno));
       return 2;
     }
   }
-  orvitel::NmeaDecoder decoder(std::cout);
+  orvitel::NmeaDecoder decoder(std::cout, talkers);
   char chunk[4096];
   std::size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) decoder.Feed(chunk, n);
