@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A drive with positions, fed at receiver pace through a pty, recorded by the
+# built program with RecordPosition=1 and the talkers given; then the day file
+# is read back in the documented layout and the export, validated against the
+# GPX 1.1 schema and read with gpxpy, is compared with the capture's positions.
+# An orvitel.exe runs under Wine behind a COM port (the environment
+# scripts/test.sh sets up), with its tool under the runner given.
+#   live-positions.sh PROGRAM TRACK_TOOL CAPTURE TALKERS GPX_SCHEMA [RUNNER...]
+set -euo pipefail
+program=$1
+track_tool=$2
+capture=$3
+talkers=$4
+schema=$5
+runner=("${@:6}")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-positions.XXXXXX")
+socat_pid="" feeder_pid="" orvitel_pid="" com_link=""
+
+stop() {  # stop PID: ask, then insist
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 30); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  local rc=$?
+  stop "$orvitel_pid"
+  stop "$feeder_pid"
+  stop "$socat_pid"
+  if [ -n "$com_link" ] && [ -L "$com_link" ]; then rm -f "$com_link"; fi
+  if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
+    echo "--- log"; iconv -f CP1251 -t UTF-8 "$work/GpsLog.txt" 2>/dev/null || true
+    echo "--- files"; ls -la "$work" "$work/track" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+  exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() { echo "FAIL: $*"; exit 1; }
+wait_for() {  # wait_for SECONDS COMMAND...
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.1
+  done
+}
+for tool in socat xmllint python3; do
+  command -v $tool >/dev/null || fail "missing $tool: run scripts/setup.sh"
+done
+
+socat -d -d pty,raw,echo=0,link="$work/gps" pty,raw,echo=0,link="$work/feeder" 2>"$work/socat.err" &
+socat_pid=$!
+wait_for 10 test -e "$work/feeder" -a -e "$work/gps" || fail "socat made no pty pair"
+
+mkdir "$work/track"
+cp "$program" "$work/"
+exe="$work/$(basename "$program")"
+if [[ $program == *.exe ]]; then
+  : "${WINEPREFIX:?WINEPREFIX must be set}"
+  . "$here/../../cmake/wine-env.sh"
+  export ORVITEL_NO_ERROR_BOX=1
+  com_port=43  # apart from the ports other tests link
+  com_link="$WINEPREFIX/dosdevices/com$com_port"
+  ln -sfn "$work/gps" "$com_link"
+  port=$com_port
+  track_dir=$(wine winepath -w "$work/track" 2>/dev/null | tr -d '\r')\\
+else
+  port=$work/gps
+  track_dir=$work/track/
+fi
+printf '[GPS]\r\nPort=%s\r\nSpeed=4800\r\nRecordPosition=1\r\nRmcTalkers=%s\r\n[General]\r\nLogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s\r\n' \
+  "$port" "$talkers" "$track_dir" >"$work/GpsSettings.ini"
+
+if [[ $program == *.exe ]]; then
+  (cd "$work" && exec wine "./$(basename "$exe")" 2>"$work/orvitel.err") &
+else
+  (cd "$work" && exec "$exe" 2>"$work/orvitel.err") &
+fi
+orvitel_pid=$!
+# The port is open once the program has logged its settings; a second more
+# for the reader to start reading.
+wait_for 60 grep -qs "RmcTalkers=" "$work/GpsLog.txt" || fail "the program did not start"
+sleep 1
+
+python3 "$here/feed_capture.py" "$capture" "$work/feeder" >"$work/fed.txt" &
+feeder_pid=$!
+wait "$feeder_pid" || fail "the feeder failed"
+feeder_pid=""
+sleep 2  # the last epoch's record
+stop "$orvitel_pid"
+orvitel_pid=""
+
+day_file=$(ls "$work/track/"*.gpsdat 2>/dev/null | head -n 1)
+[ -n "$day_file" ] || fail "no day file after a drive of $(cat "$work/fed.txt") epochs"
+cp "$track_tool" "$work/"
+(cd "$work" && "${runner[@]}" "./$(basename "$track_tool")" export --gpx -o drive.gpx track) ||
+  fail "the export failed"
+xmllint --noout --nonet --schema "$schema" "$work/drive.gpx" || fail "the GPX does not validate"
+"$here/positions_check.py" "$capture" "$talkers" "$day_file" "$work/drive.gpx"
