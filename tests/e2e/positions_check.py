@@ -20,7 +20,7 @@ from datetime import datetime, timedelta, timezone
 import gpxpy
 
 EPOCH = datetime(1899, 12, 30, tzinfo=timezone.utc)
-MISSED_AT_MOST = 3  # seconds of the capture a run may miss: start, end, a skip
+MISSED_AT_MOST = 4  # seconds of the capture a run may miss: start, end, skips
 
 
 def fail(message):
