@@ -9,10 +9,15 @@ namespace orvitel {
 
 // The labels only read the reader's state; nothing else of the form changes.
 void TOrvitel::Timer1Timer() {
+  // Converted once: the tick runs ten times a second all day.
+  static const std::string kStopped = Cp1251("Поток остановлен.");
+  static const std::string kNoStatus = Cp1251("Статуа нет, поток остановлен.");
+  static const std::string kFresh = Cp1251("Есть точные данные: ");
+  static const std::string kStale = Cp1251("Точных данных нет. Есть старые, либо неверные: ");
   const long double offset = ZoneOffsetDays(FPlatform.GetTimeZoneBiases().BiasInEffect());
   if (!FComThread) {
-    Captions.Label1 = Cp1251("Поток остановлен.");
-    Captions.Label2 = Cp1251("Статуа нет, поток остановлен.");
+    Captions.Label1 = kStopped;
+    Captions.Label2 = kNoStatus;
     return;
   }
   long double speed = 0;
@@ -20,10 +25,8 @@ void TOrvitel::Timer1Timer() {
   TDateTime gpsTime = 0;
   const bool fresh = FComThread->GetData(speed, course, gpsTime);
   const TDateTime localGpsTime = static_cast<TDateTime>(gpsTime + offset);
-  Captions.Label1 = (fresh ? Cp1251("Есть точные данные: ")
-                           : Cp1251("Точных данных нет. Есть старые, либо неверные: ")) +
-                    DateTimeToStr(localGpsTime, FRegional) + "; " + FloatToStr(speed, FRegional) +
-                    "; " + FloatToStr(course, FRegional);
+  Captions.Label1 = (fresh ? kFresh : kStale) + DateTimeToStr(localGpsTime, FRegional) + "; " +
+                    FloatToStr(speed, FRegional) + "; " + FloatToStr(course, FRegional);
   const std::string& status = GpsStatusText(FComThread->FStatus.load(), StatusWording::Window);
   if (!status.empty()) Captions.Label2 = status;
 }
