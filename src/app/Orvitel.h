@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ struct FormCaptions {
   std::string Label2 = "Label2";
   std::string Label4 = "Label4";
   std::vector<std::string> ListBox1;
+  // What Label1 was last made from: the same fix is not formatted again
+  // every 100 ms.
+  struct FixShown {
+    bool Fresh = false;
+    TDateTime Time = 0;
+    long double Speed = 0;
+    long double Course = 0;
+    bool operator==(const FixShown&) const = default;
+  };
+  std::optional<FixShown> Label1Shows;
 };
 
 class TOrvitel {

@@ -18,6 +18,7 @@ void TOrvitel::Timer1Timer() {
   if (!FComThread) {
     Captions.Label1 = kStopped;
     Captions.Label2 = kNoStatus;
+    Captions.Label1Shows.reset();
     return;
   }
   long double speed = 0;
@@ -25,8 +26,12 @@ void TOrvitel::Timer1Timer() {
   TDateTime gpsTime = 0;
   const bool fresh = FComThread->GetData(speed, course, gpsTime);
   const TDateTime localGpsTime = static_cast<TDateTime>(gpsTime + offset);
-  Captions.Label1 = (fresh ? kFresh : kStale) + DateTimeToStr(localGpsTime, FRegional) + "; " +
-                    FloatToStr(speed, FRegional) + "; " + FloatToStr(course, FRegional);
+  const FormCaptions::FixShown shows{fresh, localGpsTime, speed, course};
+  if (Captions.Label1Shows != shows) {
+    Captions.Label1 = (fresh ? kFresh : kStale) + DateTimeToStr(localGpsTime, FRegional) + "; " +
+                      FloatToStr(speed, FRegional) + "; " + FloatToStr(course, FRegional);
+    Captions.Label1Shows = shows;
+  }
   const std::string& status = GpsStatusText(FComThread->FStatus.load(), StatusWording::Window);
   if (!status.empty()) Captions.Label2 = status;
 }

@@ -6,6 +6,7 @@
 # An orvitel.exe runs under Wine behind a COM port (the environment
 # scripts/test.sh sets up), with its tool under the runner given.
 #   live-positions.sh PROGRAM TRACK_TOOL CAPTURE TALKERS GPX_SCHEMA [RUNNER...]
+# With ORVITEL_KEEP_GPX=FILE the export is kept there.
 set -euo pipefail
 program=$1
 track_tool=$2
@@ -107,3 +108,4 @@ cp "$track_tool" "$work/"
   fail "the export failed"
 xmllint --noout --nonet --schema "$schema" "$work/drive.gpx" || fail "the GPX does not validate"
 "$here/positions_check.py" "$capture" "$talkers" "$day_file" "$work/drive.gpx"
+[ -z "${ORVITEL_KEEP_GPX:-}" ] || cp "$work/drive.gpx" "$ORVITEL_KEEP_GPX"
