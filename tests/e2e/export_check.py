@@ -17,6 +17,8 @@ from datetime import timezone
 
 import gpxpy
 
+import x87
+
 TOLERANCE = 1e-6  # degrees
 TPX = "{http://www.garmin.com/xmlschemas/TrackPointExtension/v2}"
 
@@ -26,13 +28,8 @@ def fail(message):
 
 
 def extended(hex_bytes):
-    """An x87 80-bit extended value, little-endian, as a float."""
-    raw = bytes.fromhex(hex_bytes)
-    mantissa = int.from_bytes(raw[:8], "little")
-    head = int.from_bytes(raw[8:], "little")
-    exponent = head & 0x7FFF
-    value = math.ldexp(mantissa, exponent - 16383 - 63) if exponent else 0.0
-    return -value if head & 0x8000 else value
+    """An x87 80-bit extended value given as hex, as a float."""
+    return x87.extended(bytes.fromhex(hex_bytes))
 
 
 def read_dump(path):

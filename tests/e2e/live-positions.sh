@@ -17,18 +17,8 @@ runner=("${@:6}")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-positions.XXXXXX")
 socat_pid="" feeder_pid="" orvitel_pid="" com_link=""
+. "$here/e2e-lib.sh"
 
-stop() {  # stop PID: ask, then insist
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 30); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 cleanup() {
   local rc=$?
   stop "$orvitel_pid"
@@ -46,15 +36,6 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-fail() { echo "FAIL: $*"; exit 1; }
-wait_for() {  # wait_for SECONDS COMMAND...
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
 for tool in socat xmllint python3; do
   command -v $tool >/dev/null || fail "missing $tool: run scripts/setup.sh"
 done

@@ -12,12 +12,13 @@ per record with a position, at the same places within 1e-6 degrees. Only
 the RMC sentences of the talkers given (e.g. "GN,GP") count.
 """
 
-import math
 import struct
 import sys
 from datetime import datetime, timedelta, timezone
 
 import gpxpy
+
+import x87
 
 EPOCH = datetime(1899, 12, 30, tzinfo=timezone.utc)
 MISSED_AT_MOST = 4  # seconds of the capture a run may miss: start, end, skips
@@ -46,15 +47,6 @@ def capture_fixes(path, talkers):
     return fixes
 
 
-def extended(raw):
-    """An x87 80-bit extended value, little-endian, as a float."""
-    mantissa = int.from_bytes(raw[:8], "little")
-    head = int.from_bytes(raw[8:], "little")
-    exponent = head & 0x7FFF
-    value = math.ldexp(mantissa, exponent - 16383 - 63) if exponent else 0.0
-    return -value if head & 0x8000 else value
-
-
 def day_records(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -74,7 +66,7 @@ def day_records(path):
             end += 2 + data[end + 1]
         position = None
         if any(extra1) or any(extra2):
-            position = (extended(extra1), extended(extra2))
+            position = (x87.extended(extra1), x87.extended(extra2))
         when = EPOCH + timedelta(days=gps)
         when = when.replace(microsecond=0) + timedelta(seconds=round(when.microsecond / 1e6))
         records.append({"gps": when, "position": position, "speed": speed,
