@@ -11,7 +11,6 @@ difference.
 """
 
 import csv
-import math
 import sys
 from datetime import timezone
 

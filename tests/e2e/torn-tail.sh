@@ -13,17 +13,7 @@ log_check=$3
 work=$(mktemp -d)
 socat_pid="" feeder_pid="" orvitel_pid=""
 
-stop() {  # stop PID: ask, then insist
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 20); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
+. "$(dirname "$0")/e2e-lib.sh"
 cleanup() {
   local rc=$?
   stop "$orvitel_pid"
@@ -38,15 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
-wait_for() {  # wait_for SECONDS COMMAND...
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
 
 checksum() {
   local s=$1 x=0 i c
