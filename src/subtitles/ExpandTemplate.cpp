@@ -83,6 +83,16 @@ void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue 
   work.swap(out);
 }
 
+// Made once: the live texts are expanded eighty times a second.
+const std::string kPlaceholderGpsStatus = "%GpsStatus%";
+const std::string kPlaceholderSpeed = "%Speed%";
+const std::string kPlaceholderTSpeed = "%tSpeed%";
+const std::string kPlaceholderHeading = "%Heading%";
+const std::string kPlaceholderDate = "%Date%";
+const std::string kPlaceholderTime = "%Time%";
+const std::string kPlaceholderGPSDate = "%GPSDate%";
+const std::string kPlaceholderGPSTime = "%GPSTime%";
+const std::string kNoData = "---";
 const std::string kLatitude = "%Latitude%";
 const std::string kLongitude = "%Longitude%";
 
@@ -120,7 +130,7 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   static const RegionalSettings kDefaultRegional;
   const RegionalSettings& regional =
       context.Regional != nullptr ? *context.Regional : kDefaultRegional;
-  const std::string noData = "---";
+  const std::string& noData = kNoData;
   // A value is made only when its placeholder occurs, so that the 80 calls a
   // second and the thousands of entries of a subtitle file stay cheap.
   const auto gpsLocal = [&] { return CheckedDateTime(record->GpsTime - record->TzBias); };
@@ -138,31 +148,31 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
 
   // Most templates hold few placeholders: passes that cannot match are skipped.
   if (text.find('%') == std::string::npos) return done();
-  replace("%GpsStatus%", [&] { return StatusText(record); });
+  replace(kPlaceholderGpsStatus, [&] { return StatusText(record); });
   TemplateCache* cache = context.Cache;
-  replace("%Speed%", [&] {
+  replace(kPlaceholderSpeed, [&] {
     if (record == nullptr) return noData;
     const double speed = record->Speed >= context.MinSpeed ? record->Speed : 0.0;
     return Remembered(cache ? &cache->Speed : nullptr, speed,
                       [&] { return FloatToStr(speed, regional); });
   });
-  replace("%tSpeed%", [&] {
+  replace(kPlaceholderTSpeed, [&] {
     // Rounded with halves to even, and before the threshold applies.
     return record == nullptr ? std::string()
                              : IntToStr(CheckedInteger(std::nearbyintl(record->Speed)));
   });
-  replace("%Heading%", [&] {
+  replace(kPlaceholderHeading, [&] {
     return record == nullptr ? noData : IntToStr(CheckedInteger(std::truncl(record->Heading)));
   });
-  replace("%Date%", [&] { return DateToStr(now, regional); });
-  replace("%Time%", [&] { return TimeToStr(now, regional); });
-  replace("%GPSDate%", [&] {
+  replace(kPlaceholderDate, [&] { return DateToStr(now, regional); });
+  replace(kPlaceholderTime, [&] { return TimeToStr(now, regional); });
+  replace(kPlaceholderGPSDate, [&] {
     if (record == nullptr) return noData;
     const TDateTime value = gpsLocal();
     return Remembered(cache ? &cache->GpsDate : nullptr, value,
                       [&] { return DateToStr(value, regional); });
   });
-  replace("%GPSTime%", [&] {
+  replace(kPlaceholderGPSTime, [&] {
     if (record == nullptr) return noData;
     const TDateTime value = gpsLocal();
     return Remembered(cache ? &cache->GpsTime : nullptr, value,
