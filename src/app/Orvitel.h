@@ -18,6 +18,7 @@
 #include "gps/ComPortThread.h"
 #include "seam/FormPlatform.h"
 #include "seam/ReaderPlatform.h"
+#include "subtitles/ExpansionMemo.h"
 #include "track/GpsDataType.h"
 #include "track/TrackAppender.h"
 
@@ -27,8 +28,9 @@ inline constexpr uint32_t WM_TRAYICONNOTIFY = 0x0401;  // WM_USER + 1
 
 // What the publishing cycle keeps from one tick to the next.
 struct PublishingState {
-  std::unique_ptr<TGpsDataType> FGpsData;              // the live record
-  std::array<std::string, kTextSlots + 1> FSentTexts;  // slots 1..8; [0] unused
+  std::unique_ptr<TGpsDataType> FGpsData;                 // the live record
+  std::array<std::string, kTextSlots + 1> FSentTexts;     // slots 1..8; [0] unused
+  std::array<ExpansionMemo, kTextSlots + 1> FExpansions;  // the same slots
   TDateTime FLastResendTime = 0;
   TDateTime FLastRecordTime = 0;
   bool FPeerNotAnswering = false;  // a send timed out; logged once until one succeeds
@@ -124,7 +126,8 @@ class TOrvitel {
   void FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed,
                   long double course, int32_t bias);
   void AppendRecord(const TGpsDataType& record, TDateTime time);
-  std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now);
+  std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
+                             bool* usedNow = nullptr);
   void MakeSubtitles(const std::string& videoPath);
 
   TOrvitelSettings Settings;

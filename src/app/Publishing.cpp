@@ -58,8 +58,21 @@ void TOrvitel::Timer2Timer() {
 
   const bool windowLapsed = ResendWindowLapsed(now, Publishing.FLastResendTime);
   for (int slot = 1; slot <= kTextSlots; ++slot) {
-    std::string expanded = ExpandTemplate(Publishing.FGpsData.get(), Settings.FTexts[slot], now);
-    if (expanded == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+    // Taken anew for each slot: a send may end the form meanwhile.
+    const TGpsDataType* record = Publishing.FGpsData.get();
+    // Between fixes a slot's inputs rarely change: its last text is reused.
+    const std::string& text = Settings.FTexts[slot];
+    ExpansionMemo& memo = Publishing.FExpansions[slot];
+    std::string expanded;
+    if (const std::string* known = memo.Find(record, text, now, Settings.FMinSpeed)) {
+      if (*known == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+      expanded = *known;
+    } else {
+      bool usedNow = false;
+      expanded = ExpandTemplate(record, text, now, &usedNow);
+      memo.Remember(record, text, now, Settings.FMinSpeed, usedNow, expanded);
+      if (expanded == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+    }
     if (!expanded.empty() && Settings.FSendSubtitleToKestrovan) {
       // A peer that did not take this one in time gets the rest next tick.
       if (!SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded))) {

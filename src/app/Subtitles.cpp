@@ -21,10 +21,11 @@ TemplateContext ContextOf(const TOrvitel& form) {
 }  // namespace
 
 std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::string& text,
-                                     TDateTime now) {
+                                     TDateTime now, bool* usedNow) {
   bool cut = false;
   TemplateContext context = ContextOf(*this);
   context.Cut = &cut;
+  context.UsedNow = usedNow;
   std::string expanded = orvitel::ExpandTemplate(record, text, now, context);
   if (cut && !Publishing.FExpansionCutLogged) {
     Publishing.FExpansionCutLogged = true;

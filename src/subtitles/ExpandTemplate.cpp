@@ -164,8 +164,17 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   replace(kPlaceholderHeading, [&] {
     return record == nullptr ? noData : IntToStr(CheckedInteger(std::truncl(record->Heading)));
   });
-  replace(kPlaceholderDate, [&] { return DateToStr(now, regional); });
-  replace(kPlaceholderTime, [&] { return TimeToStr(now, regional); });
+  const auto usedNow = [&] {
+    if (context.UsedNow != nullptr) *context.UsedNow = true;
+  };
+  replace(kPlaceholderDate, [&] {
+    usedNow();
+    return DateToStr(now, regional);
+  });
+  replace(kPlaceholderTime, [&] {
+    usedNow();
+    return TimeToStr(now, regional);
+  });
   replace(kPlaceholderGPSDate, [&] {
     if (record == nullptr) return noData;
     const TDateTime value = gpsLocal();

@@ -34,6 +34,7 @@ struct TemplateContext {
   const RegionalSettings* Regional = nullptr;
   TemplateCache* Cache = nullptr;  // optional
   bool* Cut = nullptr;             // optional; set when an expansion was cut at its limit
+  bool* UsedNow = nullptr;         // optional; set when the moment went into the text
 };
 
 // The template with every placeholder replaced, the record being null when

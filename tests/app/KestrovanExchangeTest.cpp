@@ -147,6 +147,20 @@ TEST_F(KestrovanExchange, CustomTextChangesTheFirstEntryOfItsNumber) {
   EXPECT_EQ(form->Publishing.FGpsData->CustomTexts[1].Text, "b");
 }
 
+// Nothing else of the record changes between these ticks: the slot is made
+// again because its custom text did.
+TEST_F(KestrovanExchange, ACustomTextChangedBetweenTicksIsSentAtTheNextTick) {
+  StartReader();
+  form->Settings.FTexts[1] = "[%QustomText3%]";
+  Tick();
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText3=first");
+  Tick();
+  Tick();
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText3=second");
+  Tick();
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1[]", "Say1[first]", "Say1[second]"}));
+}
+
 TEST_F(KestrovanExchange, TemplateCommandReplacesTheSlotForTheNextTick) {
   StartReader();
   form->Settings.FTexts[1] = "old";

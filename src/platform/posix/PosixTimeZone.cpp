@@ -76,6 +76,7 @@ bool PosixTimeZone::Refresh() {
   FFile = LocaltimeIdentity();
   tzset();
   FHaveBiases = false;
+  FHaveLast = false;
   FLoaded.store(true, std::memory_order_release);
   return !first;
 }
@@ -86,6 +87,12 @@ bool PosixTimeZone::Refresh() {
 // offset, so that a zone that changed its offset within the year is right
 // too.
 TimeZoneBiases PosixTimeZone::Biases(time_t now) {
+  {
+    // Both timers of a tick ask within the same second; offsets change on
+    // whole seconds only.
+    std::lock_guard<std::mutex> guard(FLock);
+    if (FHaveLast && FLastAt == now) return FLast;
+  }
   struct tm local {};
   localtime_r(&now, &local);  // the zone loaded last; no look at the disk
   TimeZoneBiases biases = YearBiases(now, local);
@@ -99,6 +106,10 @@ TimeZoneBiases PosixTimeZone::Biases(time_t now) {
     biases.InEffect = ZoneTime::Standard;
     biases.StandardBias = nowBias - biases.Bias;
   }
+  std::lock_guard<std::mutex> guard(FLock);
+  FLast = biases;
+  FLastAt = now;
+  FHaveLast = FHaveBiases;  // not for a moment outside the year's span
   return biases;
 }
 

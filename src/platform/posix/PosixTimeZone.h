@@ -56,6 +56,10 @@ class PosixTimeZone {
   time_t FYearStart = 0;
   time_t FNextYearStart = 0;
   TimeZoneBiases FBiases;
+  // The answer for the last second asked about.
+  bool FHaveLast = false;
+  time_t FLastAt = 0;
+  TimeZoneBiases FLast;
 };
 
 // The first whole second after `from` at which the zone's offset from UTC

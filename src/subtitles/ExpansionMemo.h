@@ -1,0 +1,51 @@
+#pragma once
+// The last expansion of one live text slot and what it was made from. The
+// slots are expanded ten times a second, and between two fixes nothing they
+// show changes: a slot whose inputs are the same needs no new expansion.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "track/GpsDataType.h"
+
+namespace orvitel {
+
+class ExpansionMemo {
+ public:
+  // The text last made from these inputs, or nullptr when any of them
+  // differs. The moment counts only when it went into the text (%Date%,
+  // %Time%). The regional settings are not compared: they are the form's,
+  // fixed for its life.
+  const std::string* Find(const TGpsDataType* record, const std::string& text, TDateTime now,
+                          double minSpeed) const;
+  void Remember(const TGpsDataType* record, const std::string& text, TDateTime now, double minSpeed,
+                bool usedNow, const std::string& expanded);
+  void Forget() { FValid = false; }
+
+ private:
+  // Everything of the record an expansion can read; doubles by their bits,
+  // so that a NaN equals itself.
+  struct RecordValues {
+    bool Present = false;
+    uint64_t GpsTime = 0, Speed = 0, Heading = 0, TzBias = 0;
+    uint8_t Status = 0;
+    std::array<uint8_t, 10> Extra1{}, Extra2{};
+    bool operator==(const RecordValues&) const = default;
+  };
+  static RecordValues ValuesOf(const TGpsDataType* record);
+  static bool SameCustomTexts(const TGpsDataType* record, const std::vector<TCustomText>& texts);
+
+  bool FValid = false;
+  RecordValues FRecord;
+  std::vector<TCustomText> FCustomTexts;
+  std::string FText;
+  uint64_t FMinSpeed = 0;
+  bool FUsedNow = false;
+  uint64_t FNow = 0;
+  std::string FExpanded;
+};
+
+}  // namespace orvitel

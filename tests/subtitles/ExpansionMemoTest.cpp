@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "subtitles/ExpandTemplate.h"
+#include "subtitles/ExpansionMemo.h"
+#include "track/RecordPosition.h"
+
+namespace orvitel {
+namespace {
+
+TGpsDataType Fix() {
+  TGpsDataType r;
+  r.GpsTime = 45428.44792;
+  r.TzBias = -0.125;
+  r.Speed = 12.3;
+  r.Heading = 271.9;
+  r.Status = 4;
+  r.CustomTexts = {{"Moscow", 1}};
+  return r;
+}
+
+const std::string kText = "%Speed% km/h %QustomText1% %Latitude%";
+constexpr TDateTime kNow = 45428.5;
+
+// Whatever an expansion reads, changed, makes the memo miss; what it does not
+// read (the record's own time stamp) does not.
+TEST(ExpansionMemo, MissesWhenAnythingTheExpansionReadsChanges) {
+  struct Change {
+    const char* legend;
+    std::function<void(TGpsDataType&)> apply;
+    bool misses;
+  };
+  const Change changes[] = {
+      {"nothing", [](TGpsDataType&) {}, false},
+      {"local time of the record", [](TGpsDataType& r) { r.LocalTime += 1; }, false},
+      {"GPS time", [](TGpsDataType& r) { r.GpsTime += 1.0 / 86400; }, true},
+      {"speed", [](TGpsDataType& r) { r.Speed = 12.4; }, true},
+      {"heading", [](TGpsDataType& r) { r.Heading = 90; }, true},
+      {"status", [](TGpsDataType& r) { r.Status = 1; }, true},
+      {"zone bias", [](TGpsDataType& r) { r.TzBias = 0; }, true},
+      {"position", [](TGpsDataType& r) { SetRecordPosition(r, 59.9, 30.3); }, true},
+      {"custom text", [](TGpsDataType& r) { r.CustomTexts[0].Text = "Tver"; }, true},
+      {"custom text index", [](TGpsDataType& r) { r.CustomTexts[0].Index = 2; }, true},
+      {"another custom text",
+       [](TGpsDataType& r) {
+         r.CustomTexts.push_back({"x", 3});
+       },
+       true},
+  };
+  for (const Change& change : changes) {
+    ExpansionMemo memo;
+    const TGpsDataType before = Fix();
+    memo.Remember(&before, kText, kNow, 0, false, "made");
+    TGpsDataType after = Fix();
+    change.apply(after);
+    EXPECT_EQ(memo.Find(&after, kText, kNow, 0) == nullptr, change.misses) << change.legend;
+  }
+
+  ExpansionMemo memo;
+  const TGpsDataType fix = Fix();
+  EXPECT_EQ(memo.Find(&fix, kText, kNow, 0), nullptr) << "nothing remembered yet";
+  memo.Remember(&fix, kText, kNow, 0, false, "made");
+  ASSERT_NE(memo.Find(&fix, kText, kNow, 0), nullptr);
+  EXPECT_EQ(*memo.Find(&fix, kText, kNow, 0), "made");
+  EXPECT_EQ(memo.Find(&fix, kText + " ", kNow, 0), nullptr) << "another template";
+  EXPECT_EQ(memo.Find(&fix, kText, kNow, 5), nullptr) << "another threshold";
+  EXPECT_EQ(memo.Find(nullptr, kText, kNow, 0), nullptr) << "no record";
+  memo.Forget();
+  EXPECT_EQ(memo.Find(&fix, kText, kNow, 0), nullptr);
+}
+
+TEST(ExpansionMemo, TheMomentCountsOnlyWhenItWentIntoTheText) {
+  const TGpsDataType fix = Fix();
+  ExpansionMemo memo;
+  memo.Remember(&fix, kText, kNow, 0, false, "made");
+  EXPECT_NE(memo.Find(&fix, kText, kNow + 0.5, 0), nullptr);
+  memo.Remember(&fix, kText, kNow, 0, true, "made");
+  EXPECT_NE(memo.Find(&fix, kText, kNow, 0), nullptr);
+  EXPECT_EQ(memo.Find(&fix, kText, kNow + 1.0 / 86400000, 0), nullptr);
+}
+
+// The expansion says when it used the moment, also where earlier
+// replacements joined the name of one (an empty %tSpeed% without a record).
+TEST(ExpansionMemo, ExpansionTellsWhetherItUsedTheMoment) {
+  const TGpsDataType fix = Fix();
+  const struct {
+    const TGpsDataType* record;
+    std::string text;
+    bool usesNow;
+  } rows[] = {
+      {&fix, "%Speed% %GPSTime% %GPSDate%", false},
+      {&fix, "", false},
+      {&fix, "%Time%", true},
+      {&fix, "at %Date%", true},
+      {nullptr, "%Ti%tSpeed%me%", true},
+      {&fix, "%Ti%tSpeed%me%", false},
+  };
+  for (const auto& row : rows) {
+    bool used = false;
+    TemplateContext context;
+    context.UsedNow = &used;
+    ExpandTemplate(row.record, row.text, kNow, context);
+    EXPECT_EQ(used, row.usesNow) << row.text;
+  }
+}
+
+}  // namespace
+}  // namespace orvitel
