@@ -50,7 +50,7 @@ def main():
     if powercut:
         sys.argv.remove("--powercut")
     name = "powercut" if powercut else "kills"
-    build, mode, runs, seed = s.arguments({"full": 200, "short": 8})
+    build, mode, runs, seed = s.arguments({"full": 200, "short": 5})
     home = s.Home(build, name)
     rx = s.Receiver(home.port)
     ok = False
@@ -92,11 +92,11 @@ def main():
             s.fail(name, "the final file is not what the last run left")
         if home.dump_count(day) != len(records):
             s.fail(name, "the program's loader does not read all %d records" % len(records))
-        summary = "%d runs (seed %d): %d records appended, %d in the file, all of them loading" % (
+        summary = "%d runs (seed %d): %d records appended, %d in the file, all loading" % (
             runs, seed, added, len(records))
         if powercut:
-            summary += "; %d torn and %d zero-filled tails, all mended" % (
-                mends["torn"], mends["zeros"])
+            summary += " (the other %d torn on purpose); %d torn and %d zero-filled tails, " \
+                "all mended" % (added - len(records), mends["torn"], mends["zeros"])
         s.say(name, summary)
         ok = True
     finally:

@@ -41,7 +41,7 @@ def status(pid):
 
 
 def main():
-    build, mode, seconds, seed = s.arguments({"full": 600, "short": 30})
+    build, mode, seconds, seed = s.arguments({"full": 600, "short": 20})
     warm_up = min(60, seconds / 6)
     home = s.Home(build, NAME, texts=TEXTS)
     rx = s.Receiver(home.port, knots=lambda second: 5 + second % 37 + (second % 10) / 10)

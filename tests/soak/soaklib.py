@@ -164,7 +164,8 @@ class Home:
     def start(self):
         env = dict(os.environ, TZ="UTC", LC_ALL="C")
         out = open(os.path.join(self.dir, "orvitel.out"), "ab")
-        self.process = subprocess.Popen([self.exe], cwd=self.dir, env=env, stdout=out,
+        wrapper = os.environ.get("ORVITEL_SOAK_WRAPPER", "").split()
+        self.process = subprocess.Popen(wrapper + [self.exe], cwd=self.dir, env=env, stdout=out,
                                         stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         out.close()
         return self.process

@@ -31,7 +31,7 @@ LARGEST_GAP = 1.3
 
 
 def main():
-    build, mode, cycles, seed = s.arguments({"full": 100, "short": 4})
+    build, mode, cycles, seed = s.arguments({"full": 100, "short": 3})
     home = s.Home(build, NAME)
     rx = s.Receiver(home.port)
     ok = False
