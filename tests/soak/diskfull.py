@@ -19,7 +19,6 @@ loader reads the whole file at the end.
 
 import errno
 import os
-import shutil
 import struct
 import subprocess
 import sys

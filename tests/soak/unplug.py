@@ -2,7 +2,7 @@
 """Unplug and replug: the receiver's pty goes away for 1 to 5 s and comes
 back as a new pty behind the same port path, many times over.
 
-  unplug.py BUILD_DIR [full|short] [seed]
+  unplug.py BUILD_DIR [full|short|COUNT] [seed]
 
 After each replug the program reopens the port by itself; "data back" is the
 first sentence written once it has the new pty open. Checked per cycle:
@@ -13,7 +13,8 @@ first sentence written once it has the new pty open. Checked per cycle:
   and an append needs more than 1 s since the last, ticks are 100 ms apart);
 - every GPS second fed from the first reported fix on has a record, except
   seconds passed over by the 1-second interval rule (both neighbours
-  recorded), which are counted and reported.
+  recorded) and the last sentence when it was written less than 0.5 s
+  before the unplug; both are counted and reported.
 Each record is whole and holds a GPS second that was fed.
 """
 
@@ -28,6 +29,9 @@ import soaklib as s  # noqa: E402
 NAME = "unplug"
 FIX_RETURN_LIMIT = 2.1
 LARGEST_GAP = 1.3
+# A sentence written this shortly before the unplug may go with the pty
+# before the program reads it: closing the pty's other side discards it.
+CUT_BY_UNPLUG = 0.5
 
 
 def main():
@@ -89,7 +93,7 @@ def check(home, rx, replugs, seed):
             near = [f for f in rx.fed if abs(f[1] - r["gps"]) < 4]
             s.fail(NAME, "a record at byte %d (local %.3f) holds GPS second %d, never fed; "
                    "fed then: %s" % (r["at"], r["local"], r["gps"], near))
-    returns, first_skipped, wanted, recorded, interval, lost = [], 0, 0, 0, 0, []
+    returns, first_skipped, wanted, recorded, interval, cut, lost = [], 0, 0, 0, 0, 0, []
     recorded_seconds = {r["gps"] for r in records}
     for n, cycle in enumerate(replugs, start=1):
         fed = [f for f in rx.fed_after(cycle["replugged"]) if f[0] < cycle["unplugged"]]
@@ -119,20 +123,23 @@ def check(home, rx, replugs, seed):
                 recorded += 1
             elif second - 1 in recorded_seconds and second + 1 in recorded_seconds:
                 interval += 1
+            elif second == fed[-1][1] and cycle["unplugged"] - fed[-1][0] < CUT_BY_UNPLUG:
+                cut += 1
             else:
-                lost.append((n, second, [f for f in fed if f[1] == second][0][0],
-                             cycle["unplugged"]))
-    for n, second, written, unplugged in lost:
-        print("  cycle %d: GPS second %d (written at %.3f, unplug at %.3f) has no record" %
-              (n, second, written, unplugged))
+                lost.append((n, second, fed, cycle["unplugged"]))
+    for n, second, fed, unplugged in lost:
+        print("  cycle %d: GPS second %d has no record; unplugged at %.3f; fed: %s" %
+              (n, second, unplugged, ", ".join("%.3f/%d" % f for f in fed)))
         print("    records: " + ", ".join("%.3f/%d" % (r["local"], r["gps"]) for r in records
-                                           if abs(r["local"] - written) < 4))
+                                           if abs(r["gps"] - second) < 4))
+    if lost:
+        s.fail(NAME, "%d GPS seconds with data and a fresh fix have no record" % len(lost))
     s.say(NAME, "%d cycles (seed %d): %d records; fix back after data in %.3f s at most "
           "(mean %.3f); %d of %d GPS seconds after the first reported fix recorded, "
-          "%d passed over by the 1-second interval rule; in %d cycles the first sentence "
-          "after the replug gave no record" %
+          "%d passed over by the 1-second interval rule, %d sent just before an unplug and "
+          "not read; in %d cycles the first sentence after the replug gave no record" %
           (len(replugs), seed, len(records), max(returns), sum(returns) / len(returns),
-           recorded, wanted, interval, first_skipped))
+           recorded, wanted, interval, cut, first_skipped))
 
 
 if __name__ == "__main__":
