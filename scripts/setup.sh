@@ -14,6 +14,9 @@ packages=(
   # Export checks: GPX read back by GPSBabel and gpxpy, validated by xmllint
   # against the GPX 1.1 schema, which Debian ships in pytrainer.
   gpsbabel python3-gpxpy libxml2-utils pytrainer
+  # Soak runs (tests/soak): Python drives the pty and the program; unshare
+  # and mount give the disk-full run its small tmpfs.
+  python3 util-linux mount
   # Pictures of the status window under Xvfb (scripts/screenshot-window.sh).
   imagemagick
   # clang 14's sanitizer and libFuzzer runtimes, for the fuzz preset

@@ -85,4 +85,9 @@ for preset in "${presets[@]}"; do
     start_wine
   fi
   ctest --test-dir "$dir" --timeout "$ctest_timeout" --output-on-failure -j "$jobs"
+  # Short soak runs of the Linux program: unplugging, kills, power cuts, a
+  # full disk and a long(ish) run on a pty.
+  if [ "$preset" = default ]; then
+    bash tests/soak/run.sh "$dir" short
+  fi
 done

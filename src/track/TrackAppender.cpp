@@ -33,13 +33,32 @@ void TrackAppender::Append(const std::string& dir, const TGpsDataType& record, T
       record.SaveToFile(file);
       file.Close();
     } catch (...) {
+      // No part of the record stays: the file ends after whole records.
       file.CloseAndTruncate(length);
-      return;
+      throw;
     }
     FLeftAt[name] = file.Position();
+    Succeeded(log);
+  } catch (const std::exception& error) {
+    Failed(name, error.what(), log);
   } catch (...) {
-    // A lost sample is not worth a report; the next append tries again.
+    Failed(name, "unknown error", log);
   }
+}
+
+// A full disk or a lost network drive fails every append until it is fixed:
+// one line when that starts and one when it ends, not one a second.
+void TrackAppender::Failed(const std::string& dayFile, const std::string& reason,
+                           const LogSink& log) {
+  if (FFailing) return;
+  FFailing = true;
+  if (log) log(Cp1251("Не удалось дописать запись трека в файл ") + dayFile + ": " + reason, 1);
+}
+
+void TrackAppender::Succeeded(const LogSink& log) {
+  if (!FFailing) return;
+  FFailing = false;
+  if (log) log(Cp1251("Запись трека возобновлена"), 1);
 }
 
 void TrackAppender::MendTail(TBinaryFile& file, int64_t from, int64_t size, const LogSink& log) {

@@ -22,7 +22,9 @@ class TrackAppender {
   // Appends the record to the day file of the time (see AppendRecord).
   // Before the first append to a day file, and whenever the file's size is
   // not what the last append left, the bytes after the last record that
-  // loads are moved to a side file, with a level-1 log line. Never throws.
+  // loads are moved to a side file, with a level-1 log line. A failed append
+  // leaves no part of its record; the first failure after a success and the
+  // first success after a failure are logged (level 1). Never throws.
   void Append(const std::string& dir, const TGpsDataType& record, TDateTime time,
               const LogSink& log = nullptr);
 
@@ -33,8 +35,11 @@ class TrackAppender {
 
  private:
   void MendTail(TBinaryFile& file, int64_t from, int64_t size, const LogSink& log);
+  void Failed(const std::string& dayFile, const std::string& reason, const LogSink& log);
+  void Succeeded(const LogSink& log);
 
   std::map<std::string, int64_t> FLeftAt;  // day file name -> its size after our append
+  bool FFailing = false;                   // the last append failed
 };
 
 }  // namespace orvitel

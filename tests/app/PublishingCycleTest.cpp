@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "CycleFixture.h"
@@ -207,6 +208,49 @@ TEST_F(PublishingCycle, AHungPeerIsLoggedOnceAndRecordingGoesOn) {
   EXPECT_EQ(count(back), 1);
   const std::vector<std::string> says = Says();
   EXPECT_NE(std::find(says.begin() + before, says.end(), "Say2two"), says.end());
+}
+
+// A track folder that cannot take records (a full disk, a lost drive) must
+// not flood the log: each episode is logged once when appends start failing
+// and once when they work again, and recording resumes by itself.
+TEST_F(PublishingCycle, AFailingAppendIsLoggedOnceAndRecordingResumes) {
+  const std::string track = dir.File("track");
+  const std::string away = dir.File("away");
+  form->Settings.FGpsDataDir = IncludeTrailingPathDelimiter(track);
+  ForceDirectories(track);
+  StartReader();
+  const std::string dayFile = GpsDataFileName(form->Settings.FGpsDataDir, platform.Clock);
+  const auto count = [&](const std::string& text) {
+    const std::vector<std::string> lines = LogLines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  const std::string failed = Cp1251("Не удалось дописать запись трека в файл ") + dayFile + ": ";
+  const std::string resumed = Cp1251("Запись трека возобновлена");
+  const auto run = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      Fix(UtcNow());
+      Tick(150);
+    }
+  };
+  run(10);
+  for (int episode = 1; episode <= 2; ++episode) {
+    SCOPED_TRACE(episode);
+    // A plain file where the track folder was: every append fails.
+    std::filesystem::rename(track, away);
+    testing::WriteWholeFile(track, "not a folder");
+    run(30);
+    EXPECT_EQ(count(failed), episode);
+    EXPECT_EQ(count(resumed), episode - 1);
+    std::filesystem::remove(track);
+    std::filesystem::rename(away, track);
+    const size_t before = RecordTimes().size();
+    run(30);
+    EXPECT_EQ(count(failed), episode);
+    EXPECT_EQ(count(resumed), episode);
+    EXPECT_GE(RecordTimes().size(), before + 3) << "recording went on";
+  }
 }
 
 // The live texts always show the position; the track records hold it only
