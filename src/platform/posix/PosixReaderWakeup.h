@@ -26,12 +26,22 @@ class PosixReaderWakeup {
   // jump comes, or the time-out passes. Takes the wake-up and the clock's
   // signal, so the next wait waits again. Returns whether `fd` has news.
   bool Wait(int fd, uint32_t timeoutMs);
+  // The port `fd` is about to be closed: a later port may get its number.
+  void Forget(int fd);
 
  private:
   void ArmClockWatch();
+  bool Watch(int fd);
+  bool PollWait(int fd, uint32_t timeoutMs);
+  void Take(bool wake, bool clock);
 
   int FWakeFd = -1;
   int FClockFd = -1;
+  // The wake-up and clock descriptors stay in one epoll set and the port
+  // joins it once, instead of three descriptors set up for every wait of
+  // the fifty a second that a receiver's bursts cause.
+  int FEpollFd = -1;
+  int FWatchedFd = -1;
 };
 
 }  // namespace orvitel

@@ -69,6 +69,7 @@ class PosixSerialPort : public ISerialPort {
  public:
   PosixSerialPort(int fd, PosixReaderWakeup* wakeup) : FFd(fd), FWakeup(wakeup) {}
   ~PosixSerialPort() override {
+    if (FWakeup) FWakeup->Forget(FFd);
     ioctl(FFd, TIOCNXCL);
     close(FFd);
   }
