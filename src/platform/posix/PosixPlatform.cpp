@@ -43,9 +43,20 @@ TDateTime PosixPlatform::Now() {
   clock_gettime(CLOCK_REALTIME, &ts);
   RefreshZone();
   const struct tm local = FLocalTime.At(ts.tv_sec);
-  TDateTime date = 0;
+  // The reader asks twice for every burst of bytes; the day rarely changes.
+  thread_local struct {
+    int Year = -1, Month = 0, Day = 0;
+    TDateTime Date = 0;
+  } day;
+  if (local.tm_year != day.Year || local.tm_mon != day.Month || local.tm_mday != day.Day) {
+    day.Date = 0;
+    TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, day.Date);
+    day.Year = local.tm_year;
+    day.Month = local.tm_mon;
+    day.Day = local.tm_mday;
+  }
+  const TDateTime date = day.Date;
   TDateTime time = 0;
-  TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);
   // A leap second shows as :59, as the Windows clock never has :60.
   TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec,
                 static_cast<int>(ts.tv_nsec / 1000000), time);

@@ -17,9 +17,10 @@ namespace {
 // Short enough that no two offset changes of a real zone fall into one.
 constexpr time_t kSearchStep = 6 * 3600;
 
+// The coarse clock is enough for a look every few seconds, and cheaper.
 int64_t MonotonicMs() {
   struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
