@@ -33,10 +33,11 @@ constexpr size_t kMaxCustomText = 256;
 constexpr int kMaxCustomEntries = 12;
 
 // Character by character, without the library's search; not instrumented,
-// since it says nothing about the code under test.
-__attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(const std::string& text,
-                                                                     const std::string& pattern,
-                                                                     const std::string& value) {
+// since it says nothing about the code under test. Stops once the result is
+// longer than `enough`: its first bytes are then known.
+__attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(
+    const std::string& text, const std::string& pattern, const std::string& value,
+    size_t enough = std::string::npos) {
   if (pattern.empty()) return text;
   std::string out;
   size_t copied = 0;  // text before this is in out
@@ -48,6 +49,7 @@ __attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(const std::
       out += value;
       i += k;
       copied = i;
+      if (out.size() > enough) return out;
     } else {
       ++i;
     }
@@ -155,7 +157,7 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
   cap();
   for (const auto& [placeholder, make] : passes) {
     if (out.Text.find(placeholder) != std::string::npos)
-      out.Text = NaiveReplaceAll(out.Text, placeholder, make());
+      out.Text = NaiveReplaceAll(out.Text, placeholder, make(), kMaxExpandedText);
     cap();
   }
   for (int n = 0; n < 10; ++n) {
@@ -165,7 +167,8 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
         value = entry.Text;
         break;
       }
-    out.Text = NaiveReplaceAll(out.Text, "%QustomText" + std::to_string(n) + "%", value);
+    out.Text =
+        NaiveReplaceAll(out.Text, "%QustomText" + std::to_string(n) + "%", value, kMaxExpandedText);
     cap();
   }
   // Only a template that names the position gets it, wherever the name
@@ -173,12 +176,12 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
   const std::optional<std::pair<double, double>> where = r ? Position(*r) : std::nullopt;
   if (text.find("%Latitude%") != std::string::npos) {
     const std::string value = where ? Degrees(where->first, c.Regional->DecimalSeparator) : none;
-    out.Text = NaiveReplaceAll(out.Text, "%Latitude%", value);
+    out.Text = NaiveReplaceAll(out.Text, "%Latitude%", value, kMaxExpandedText);
     cap();
   }
   if (text.find("%Longitude%") != std::string::npos) {
     const std::string value = where ? Degrees(where->second, c.Regional->DecimalSeparator) : none;
-    out.Text = NaiveReplaceAll(out.Text, "%Longitude%", value);
+    out.Text = NaiveReplaceAll(out.Text, "%Longitude%", value, kMaxExpandedText);
     cap();
   }
   return out;
