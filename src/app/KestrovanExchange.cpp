@@ -27,8 +27,20 @@ bool TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::stri
   return delivered;
 }
 
+// While one of our texts is out, a text that comes to us may be another
+// instance's answer to it: answering that would only make that instance's
+// answer come back once more (or, between two answers, without end).
 bool TOrvitel::SendText(WindowHandle target, const std::string& text) {
-  return SendCopyData(target, kCopyDataText, text);
+  const bool outer = FSendingText;
+  FSendingText = true;
+  try {
+    const bool delivered = SendCopyData(target, kCopyDataText, text);
+    FSendingText = outer;
+    return delivered;
+  } catch (...) {
+    FSendingText = outer;
+    throw;
+  }
 }
 
 // Kestrovan's requests and commands. The sender is not identified: any window
@@ -36,18 +48,10 @@ bool TOrvitel::SendText(WindowHandle target, const std::string& text) {
 void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string& payload) {
   if (kind == kCopyDataText) {
     // Our own reply would come back to us as a new request, again and again;
-    // and a request that arrives while we answer one may be another
-    // instance's answer to ours: answering it would nest without end.
-    if (sender == FPlatform.MainWindow() || FReplying) return;
-    const std::string reply = ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now());
-    FReplying = true;
-    try {
-      SendText(sender, reply);
-    } catch (...) {
-      FReplying = false;
-      throw;
-    }
-    FReplying = false;
+    // a request that arrives while a text of ours is out is not answered
+    // (see SendText).
+    if (sender == FPlatform.MainWindow() || FSendingText) return;
+    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()));
     return;
   }
   if (kind != kCopyDataCommand) return;

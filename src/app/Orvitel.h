@@ -151,7 +151,7 @@ class TOrvitel {
 
   RegionalSettings FRegional;
   std::vector<std::string> FArguments;
-  bool FReplying = false;  // inside the send of an answer to a request
+  bool FSendingText = false;  // inside the send of a text: a Say or an answer
 };
 
 }  // namespace orvitel

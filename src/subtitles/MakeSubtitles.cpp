@@ -106,9 +106,9 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
     const std::string& text = settings.Texts[static_cast<size_t>(name[kCameraDigitAt] - '0')];
     // Only what an entry can show is kept of each record, and nothing of
     // the records that are never used: those before the first one at or
-    // after the start, and later ones that lie before the start (a clock set
-    // back, a corrupt record), which would take the time line back before
-    // the video by any amount.
+    // after the start, and later ones that lie before the start or before a
+    // record kept earlier (a clock set back, a corrupt record), which would
+    // take the time line back, even before the video.
     const int64_t startMs = ToMs(start);
     std::deque<Sample> samples;  // no relocation while it grows
     bool reachedStart = false;
@@ -119,7 +119,8 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
           if (!reachedStart && record.LocalTime < start) return;
           reachedStart = true;
           const int64_t ms = ToMs(record.LocalTime);
-          if (ms >= startMs) samples.push_back(Sample::Of(record, ms));
+          if (ms >= (samples.empty() ? startMs : samples.back().Ms))
+            samples.push_back(Sample::Of(record, ms));
         },
         report, log);
     logText += report;

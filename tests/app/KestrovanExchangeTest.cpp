@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "CycleFixture.h"
@@ -137,6 +138,33 @@ TEST_F(KestrovanExchange, ARequestArrivingDuringOurAnswerIsNotAnswered) {
   platform.OnSend = nullptr;
   form->WMCopyData(kOtherInstance, 1, "second");
   EXPECT_EQ(platform.Sent.size(), 2u);
+}
+
+// Another instance whose "Kestrovan" is our window answers each of our Say
+// texts; its answer must not be answered in turn (a third send deep), while
+// its commands still reach the later slots of the tick.
+TEST_F(KestrovanExchange, AnAnswerToOurSayIsNotAnswered) {
+  StartReader();
+  form->Settings.FTexts[1] = "one";
+  form->Settings.FTexts[2] = "%QustomText1%";
+  int depth = 0, deepest = 0;
+  platform.OnSend = [&](const SentCopyData& sent) {
+    if (sent.Target != kKestrovanWindow) return;
+    const SentCopyData copy = sent;
+    deepest = std::max(deepest, ++depth);
+    if (copy.Payload == "Say1one") {
+      form->WMCopyData(kKestrovanWindow, 1, copy.Payload);  // its answer
+      form->WMCopyData(kKestrovanWindow, 2, "QustomText1=set");
+    }
+    --depth;
+  };
+  Tick();
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1one", "Say2set"}));
+  // Outside our sends its requests are answered as before.
+  platform.OnSend = nullptr;
+  form->WMCopyData(kKestrovanWindow, 1, "%QustomText1%");
+  EXPECT_EQ(Says().back(), "set");
 }
 
 TEST_F(KestrovanExchange, CustomTextChangesTheFirstEntryOfItsNumber) {

@@ -1,11 +1,13 @@
 // Template expansion with any template, custom texts and record, against a
 // slow expansion done the way the rules read: eight GPS and clock
-// placeholders, then %QustomText0%..9%, each replaced left to right with a
-// naive scan, each value made only when its placeholder is there. A cache
-// kept across records must not change a single byte. ReplaceAll is checked
-// against the naive scan on its own too.
+// placeholders, then %QustomText0%..9%, then the position, each replaced left
+// to right with a naive scan, each value made only when its placeholder is
+// there, the text cut at the cap after every pass. A cache kept across
+// records must not change a single byte. ReplaceAll is checked against the
+// naive scan on its own too.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "core/Numbers.h"
 #include "core/RegionalSettings.h"
 #include "subtitles/ExpandTemplate.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel::fuzz {
 namespace {
@@ -28,23 +31,13 @@ namespace {
 constexpr size_t kMaxTemplate = 1024;
 constexpr size_t kMaxCustomText = 256;
 constexpr int kMaxCustomEntries = 12;
-// Expansion is not bounded by its input: a custom text holding later custom
-// placeholders multiplies them, pass after pass (the seed
-// nested-custom-texts-grow-without-bound makes 10 GB of 1.2 kB). Inputs that
-// could grow past this are only checked by ReplaceAll, so that a run stays
-// within memory.
-constexpr double kLargestExpansion = 16 * 1024;
-// No value of the first eight placeholders (status, numbers, dates of the two
-// built-in settings) is longer than this, and none holds a placeholder.
-constexpr double kLongestGpsValue = 64;
-constexpr double kShortestGpsPlaceholder = 6;  // %Date%, %Time%
-constexpr double kCustomPlaceholder = 13;      // %QustomTextN%
 
 // Character by character, without the library's search; not instrumented,
-// since it says nothing about the code under test.
-__attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(const std::string& text,
-                                                                     const std::string& pattern,
-                                                                     const std::string& value) {
+// since it says nothing about the code under test. Stops once the result is
+// longer than `enough`: its first bytes are then known.
+__attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(
+    const std::string& text, const std::string& pattern, const std::string& value,
+    size_t enough = std::string::npos) {
   if (pattern.empty()) return text;
   std::string out;
   size_t copied = 0;  // text before this is in out
@@ -56,6 +49,7 @@ __attribute__((no_sanitize("coverage"))) std::string NaiveReplaceAll(const std::
       out += value;
       i += k;
       copied = i;
+      if (out.size() > enough) return out;
     } else {
       ++i;
     }
@@ -91,8 +85,56 @@ TDateTime GpsLocal(const TGpsDataType& r) {
   return value;
 }
 
-std::string ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateTime now,
-                            const TemplateContext& c) {
+// Degrees with six decimals: the millionths rounded to the nearest, their
+// digits split by the separator, a minus only when they are below zero.
+std::string Degrees(double degrees, char separator) {
+  const long long micro = std::llround(degrees * 1e6);
+  std::string digits = std::to_string(micro < 0 ? -micro : micro);
+  if (digits.size() < 7) digits.insert(0, 7 - digits.size(), '0');
+  digits.insert(digits.size() - 6, 1, separator);
+  return (micro < 0 ? "-" : "") + digits;
+}
+
+// The x87 extended value of the bytes as a double, by its fields: nothing
+// for infinities, NaNs, unnormals and pseudo-denormals, zero for a denormal.
+std::optional<double> Extended(const std::array<uint8_t, 10>& b) {
+  uint64_t significand = 0;
+  for (int i = 7; i >= 0; --i) significand = significand << 8 | b[i];
+  const int exponent = (b[9] & 0x7F) << 8 | b[8];
+  const bool negative = (b[9] & 0x80) != 0;
+  const bool integerBit = (significand >> 63) != 0;
+  if (exponent == 0x7FFF) return std::nullopt;
+  if (exponent == 0) {
+    if (integerBit) return std::nullopt;
+    return negative ? -0.0 : 0.0;
+  }
+  if (!integerBit) return std::nullopt;
+  // long double is the x87 type here: the one rounding to double is the
+  // program's.
+  const double magnitude =
+      static_cast<double>(std::ldexp(static_cast<long double>(significand), exponent - 16383 - 63));
+  if (!std::isfinite(magnitude)) return std::nullopt;
+  return negative ? -magnitude : magnitude;
+}
+
+// A position only where the fields are not both zero bytes and hold numbers
+// within a quarter and a half turn.
+std::optional<std::pair<double, double>> Position(const TGpsDataType& r) {
+  const std::array<uint8_t, 10> zero{};
+  if (r.Extra1 == zero && r.Extra2 == zero) return std::nullopt;
+  const std::optional<double> latitude = Extended(r.Extra1), longitude = Extended(r.Extra2);
+  if (!latitude || !longitude || !(std::fabs(*latitude) <= 90) || !(std::fabs(*longitude) <= 180))
+    return std::nullopt;
+  return std::pair{*latitude, *longitude};
+}
+
+struct Expansion {
+  std::string Text;
+  bool Cut = false;
+};
+
+Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateTime now,
+                          const TemplateContext& c) {
   const std::string none = "---";
   using Make = std::function<std::string()>;
   const std::pair<const char*, Make> passes[] = {
@@ -106,10 +148,18 @@ std::string ReferenceExpand(const TGpsDataType* r, const std::string& text, TDat
       {"%GPSDate%", [&] { return r ? DateToStr(GpsLocal(*r), *c.Regional) : none; }},
       {"%GPSTime%", [&] { return r ? TimeToStr(GpsLocal(*r), *c.Regional) : none; }},
   };
-  std::string work = text;
-  for (const auto& [placeholder, make] : passes)
-    if (work.find(placeholder) != std::string::npos)
-      work = NaiveReplaceAll(work, placeholder, make());
+  Expansion out{text};
+  const auto cap = [&] {
+    if (out.Text.size() <= kMaxExpandedText) return;
+    out.Text.resize(kMaxExpandedText);
+    out.Cut = true;
+  };
+  cap();
+  for (const auto& [placeholder, make] : passes) {
+    if (out.Text.find(placeholder) != std::string::npos)
+      out.Text = NaiveReplaceAll(out.Text, placeholder, make(), kMaxExpandedText);
+    cap();
+  }
   for (int n = 0; n < 10; ++n) {
     std::string value;
     for (const TCustomText& entry : *c.CustomTexts)
@@ -117,14 +167,31 @@ std::string ReferenceExpand(const TGpsDataType* r, const std::string& text, TDat
         value = entry.Text;
         break;
       }
-    work = NaiveReplaceAll(work, "%QustomText" + std::to_string(n) + "%", value);
+    out.Text =
+        NaiveReplaceAll(out.Text, "%QustomText" + std::to_string(n) + "%", value, kMaxExpandedText);
+    cap();
   }
-  return work;
+  // Only a template that names the position gets it, wherever the name
+  // stands by then.
+  const std::optional<std::pair<double, double>> where = r ? Position(*r) : std::nullopt;
+  if (text.find("%Latitude%") != std::string::npos) {
+    const std::string value = where ? Degrees(where->first, c.Regional->DecimalSeparator) : none;
+    out.Text = NaiveReplaceAll(out.Text, "%Latitude%", value, kMaxExpandedText);
+    cap();
+  }
+  if (text.find("%Longitude%") != std::string::npos) {
+    const std::string value = where ? Degrees(where->second, c.Regional->DecimalSeparator) : none;
+    out.Text = NaiveReplaceAll(out.Text, "%Longitude%", value, kMaxExpandedText);
+    cap();
+  }
+  return out;
 }
 
-// What an expansion gave: its text, or the kind of error it raised.
+// What an expansion gave: its text and whether it was cut, or the kind of
+// error it raised.
 struct Outcome {
   std::optional<std::string> text;
+  bool cut = false;
   bool convertError = false;
   bool operator==(const Outcome&) const = default;
 };
@@ -132,23 +199,37 @@ struct Outcome {
 template <typename Expand>
 Outcome Run(Expand expand) {
   try {
-    return {expand(), false};
+    const Expansion made = expand();
+    return {made.Text, made.Cut, false};
   } catch (const EConvertError&) {
-    return {std::nullopt, true};
+    return {std::nullopt, false, true};
   } catch (const Exception&) {
-    return {std::nullopt, false};
+    return {std::nullopt, false, false};
   }
 }
 
-double GrowthBound(const std::string& text, const std::vector<TCustomText>& customTexts) {
-  double bound = text.size() * std::max(1.0, kLongestGpsValue / kShortestGpsPlaceholder);
-  for (int n = 0; n < 10; ++n)
-    for (const TCustomText& entry : customTexts)
-      if (entry.Index == n) {
-        bound *= std::max(1.0, entry.Text.size() / kCustomPlaceholder);
-        break;
-      }
-  return bound;
+// The subject's expansion with its cut flag.
+Expansion Expand(const TGpsDataType* record, const std::string& text, TDateTime now,
+                 TemplateContext context) {
+  Expansion made;
+  context.Cut = &made.Cut;
+  made.Text = ExpandTemplate(record, text, now, context);
+  return made;
+}
+
+// Half of the records hold a position, a tenth of them one of any bits.
+void PlaceRecord(FuzzedDataProvider& in, TGpsDataType& r) {
+  switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      SetRecordPosition(r, AnyDoubleOr(in, -90, 90), AnyDoubleOr(in, -180, 180));
+      break;
+    case 1:
+      for (uint8_t& b : r.Extra1) b = in.ConsumeIntegral<uint8_t>();
+      for (uint8_t& b : r.Extra2) b = in.ConsumeIntegral<uint8_t>();
+      break;
+    default:
+      break;
+  }
 }
 
 TGpsDataType Record(FuzzedDataProvider& in) {
@@ -158,6 +239,7 @@ TGpsDataType Record(FuzzedDataProvider& in) {
   r.Heading = AnyDoubleOr(in, -720, 720);
   r.GpsTime = AnyDoubleOr(in, 40000, 50000);
   r.TzBias = AnyDoubleOr(in, -0.5, 0.5);
+  PlaceRecord(in, r);
   return r;
 }
 
@@ -192,11 +274,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(ReplaceAll(text, pattern, value) == NaiveReplaceAll(text, pattern, value),
             "ReplaceAll as the naive scan");
   }
-  if (GrowthBound(text, customTexts) > kLargestExpansion) return 0;
-  // The reference does not know the position placeholders yet; their own
-  // table test covers them.
-  if (text.find("%Latitude%") != std::string::npos || text.find("%Longitude%") != std::string::npos)
-    return 0;
 
   TemplateCache cache;
   TemplateContext cached = context;
@@ -206,9 +283,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TGpsDataType* record1 = withRecord ? &first : nullptr;
   for (const TGpsDataType* record : {record1, &second, record1}) {
     const Outcome expected = Run([&] { return ReferenceExpand(record, text, now, context); });
-    Require(Run([&] { return ExpandTemplate(record, text, now, context); }) == expected,
+    Require(!expected.text || expected.text->size() <= kMaxExpandedText, "the cap holds");
+    Require(Run([&] { return Expand(record, text, now, context); }) == expected,
             "expansion as the rules read");
-    Require(Run([&] { return ExpandTemplate(record, text, now, cached); }) == expected,
+    Require(Run([&] { return Expand(record, text, now, cached); }) == expected,
             "a cache across records changes nothing");
   }
   return 0;
