@@ -136,13 +136,8 @@ def main():
               (episodes, ", ".join(map(str, sizes)), len(records) - 64))
         ok = True
     finally:
-        home.stop()
-        rx.stop()
-        subprocess.run(["umount", track], capture_output=True)
-        if ok or os.environ.get("SOAK_KEEP") is None:
-            home.remove()
-        else:
-            print("kept " + home.dir)
+        s.finish(home, rx, ok, before_remove=lambda: subprocess.run(["umount", track],
+                                                                     capture_output=True))
 
 
 if __name__ == "__main__":

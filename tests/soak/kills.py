@@ -100,12 +100,7 @@ def main():
         s.say(name, summary)
         ok = True
     finally:
-        home.stop()
-        rx.stop()
-        if ok or os.environ.get("SOAK_KEEP") is None:
-            home.remove()
-        else:
-            print("kept " + home.dir)
+        s.finish(home, rx, ok)
 
 
 def check_run(name, run, mine, rx, began):

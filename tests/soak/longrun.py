@@ -83,12 +83,7 @@ def main():
                fds[0]))
         ok = True
     finally:
-        home.stop()
-        rx.stop()
-        if ok or os.environ.get("SOAK_KEEP") is None:
-            home.remove()
-        else:
-            print("kept " + home.dir)
+        s.finish(home, rx, ok)
 
 
 if __name__ == "__main__":

@@ -31,6 +31,18 @@ def fail(name, message):
     sys.exit(1)
 
 
+def finish(home, rx, ok, before_remove=None):
+    """Stops the program and the receiver; a failed run's folder stays when SOAK_KEEP is set."""
+    home.stop()
+    rx.stop()
+    if before_remove is not None:
+        before_remove()
+    if ok or os.environ.get("SOAK_KEEP") is None:
+        home.remove()
+    else:
+        print("kept " + home.dir)
+
+
 def say(name, message):
     print("%s: %s" % (name, message), flush=True)
 

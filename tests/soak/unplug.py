@@ -73,12 +73,7 @@ def main():
         check(home, rx, replugs, seed)
         ok = True
     finally:
-        home.stop()
-        rx.stop()
-        if ok or os.environ.get("SOAK_KEEP") is None:
-            home.remove()
-        else:
-            print("kept " + home.dir)
+        s.finish(home, rx, ok)
 
 
 def check(home, rx, replugs, seed):
