@@ -25,5 +25,13 @@ function(orvitel_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} orvitel_testsupport GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVITEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  orvitel_test_code(${name})
   add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# Test code is built without optimisation whatever the build type: the code
+# under test keeps its own, and the test files (table-driven, full of the test
+# framework's macros) build in half the time.
+function(orvitel_test_code name)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
 endfunction()

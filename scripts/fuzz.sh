@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, ASan + UBSan) and runs them.
+# Builds the libFuzzer targets (clang, ASan + UBSan) and runs them, as many
+# side by side as there are cores (ORVITEL_FUZZ_JOBS to choose).
 #   scripts/fuzz.sh [seconds] [target...]   fuzz each target for that long
 #                                            (default 10 s) from a copy of
 #                                            its seeds
+#   scripts/fuzz.sh runs N [target...]      fuzz each target for N executions,
+#                                            from its seeds and the corpus an
+#                                            earlier run left (long runs)
 #   scripts/fuzz.sh regress [target...]     run each target once over every
 #                                            input of its seed corpus
 # Fuzzing leaves each target's merged corpus in build/fuzz/corpus/<target>
@@ -15,9 +19,14 @@ root=$(pwd)
 
 mode=fuzz
 seconds=10
+runs=""
 if [ $# -gt 0 ]; then
   case "$1" in
     regress) mode=regress; shift ;;
+    runs)
+      runs=${2:?"runs needs a number of executions"}
+      shift 2
+      ;;
     '' | *[!0-9]*) ;;
     *) seconds=$1; shift ;;
   esac
@@ -47,12 +56,13 @@ reported() { grep -qE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|lib
 
 stat() { sed -n "s/^stat::$2: *//p" "$1"; }
 
-failed=()
+# Targets run in the background: each writes what it has to say to
+# logs/<name>.result and leaves logs/<name>.failed when it fails.
 fail() {
   local name=$1 out=$2
   grep -E 'property failed|runtime error:|ERROR:|SUMMARY:|Test unit written' "$out" | head -n 8 | sed 's/^/    /'
   echo "$name: FAILED (log $out)"
-  failed+=("$name")
+  touch "$dir/logs/$name.failed"
 }
 
 fuzz_one() {
@@ -60,10 +70,17 @@ fuzz_one() {
   local seeds="$root/tests/fuzz/corpus/$name" dict="$root/tests/fuzz/$name.dict"
   local work="$dir/corpus/$name.run" merged="$dir/corpus/$name" artifacts="$dir/artifacts/$name/"
   local out="$dir/logs/$name.log"
-  rm -rf "$work" "$merged" "$artifacts"
-  mkdir -p "$work" "$merged" "$artifacts" "$dir/logs"
+  rm -rf "$work" "$artifacts"
+  mkdir -p "$work" "$artifacts"
   if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
-  local options=(-max_total_time="$seconds" -max_len="$max_len" -timeout="$per_input_timeout"
+  local limit=(-max_total_time="$seconds")
+  if [ -n "$runs" ]; then
+    limit=(-runs="$runs")
+    if [ -d "$merged" ]; then cp -r "$merged/." "$work/"; fi
+  fi
+  rm -rf "$merged"
+  mkdir -p "$merged"
+  local options=("${limit[@]}" -max_len="$max_len" -timeout="$per_input_timeout"
     -rss_limit_mb="$rss_limit_mb" -print_final_stats=1 -artifact_prefix="$artifacts")
   if [ -f "$dict" ]; then options+=(-dict="$dict"); fi
   local start=$SECONDS status=0
@@ -84,7 +101,7 @@ regress_one() {
   local name=$1
   local seeds="$root/tests/fuzz/corpus/$name" out="$dir/logs/$name.regress.log"
   local artifacts="$dir/artifacts/$name/"
-  mkdir -p "$dir/logs" "$artifacts"
+  mkdir -p "$artifacts"
   local inputs=()
   if [ -d "$seeds" ]; then mapfile -t inputs < <(find "$seeds" -type f | sort); fi
   if [ ${#inputs[@]} -eq 0 ]; then
@@ -102,11 +119,27 @@ regress_one() {
   printf '%-18s %d inputs pass\n' "$name:" "${#inputs[@]}"
 }
 
+parallel=${ORVITEL_FUZZ_JOBS:-$(nproc)}
+mkdir -p "$dir/logs"
+names=()
 while read -r name max_len; do
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
-  if [ "$mode" = regress ]; then regress_one "$name"; else fuzz_one "$name" "$max_len"; fi
+  names+=("$name")
+  rm -f "$dir/logs/$name.failed"
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  if [ "$mode" = regress ]; then
+    regress_one "$name" </dev/null >"$dir/logs/$name.result" 2>&1 &
+  else
+    fuzz_one "$name" "$max_len" </dev/null >"$dir/logs/$name.result" 2>&1 &
+  fi
 done <"$dir/tests/fuzz/targets.txt"
+wait
 
+failed=()
+for name in "${names[@]}"; do
+  cat "$dir/logs/$name.result"
+  if [ -f "$dir/logs/$name.failed" ]; then failed+=("$name"); fi
+done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: ${#failed[@]} target(s) failed: ${failed[*]}"
   exit 1

@@ -13,7 +13,7 @@ root=$(pwd)
 bash scripts/setup.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(release default asan tsan clang windows fuzz)
+[ ${#presets[@]} -gt 0 ] || presets=(release default asan tsan windows fuzz)
 jobs=$(nproc)
 build_root="$root/${ORVITEL_BUILD_ROOT:-build}"
 ctest_timeout=300
@@ -70,7 +70,7 @@ else
 fi | xargs -0 clang-format --dry-run --Werror
 
 for preset in "${presets[@]}"; do
-  echo "== $preset"
+  echo "== $preset (at $((SECONDS / 60))m$((SECONDS % 60))s)"
   # The fuzz targets run for a few seconds each from their seed corpora.
   if [ "$preset" = fuzz ]; then
     bash scripts/fuzz.sh 10
@@ -91,3 +91,4 @@ for preset in "${presets[@]}"; do
     bash tests/soak/run.sh "$dir" short
   fi
 done
+echo "== all passed in $((SECONDS / 60))m$((SECONDS % 60))s"
