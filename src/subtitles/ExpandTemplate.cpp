@@ -138,10 +138,10 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   std::string work = text;
   bool cut = false;
   const auto replace = [&](const std::string& pattern, auto makeValue) {
-    ReplaceAllInPlace(work, pattern, makeValue, kMaxExpandedText, cut);
+    ReplaceAllInPlace(work, pattern, makeValue, context.MaxText, cut);
   };
   const auto done = [&] {
-    CapLength(work, kMaxExpandedText, cut);
+    CapLength(work, context.MaxText, cut);
     if (cut && context.Cut != nullptr) *context.Cut = true;
     return work;
   };

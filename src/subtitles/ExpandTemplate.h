@@ -35,11 +35,14 @@ struct TemplateContext {
   TemplateCache* Cache = nullptr;  // optional
   bool* Cut = nullptr;             // optional; set when an expansion was cut at its limit
   bool* UsedNow = nullptr;         // optional; set when the moment went into the text
+  // The program always cuts at kMaxExpandedText; a check may choose a
+  // shorter cut to reach it with short inputs.
+  size_t MaxText = kMaxExpandedText;
 };
 
 // The template with every placeholder replaced, the record being null when
-// there is no GPS data, cut at kMaxExpandedText. Throws when a value of a corrupt record cannot be
-// shown (a speed or heading beyond any integer, a GPS time outside the
+// there is no GPS data, cut at the context's MaxText. Throws when a value of a
+// corrupt record cannot be shown (a speed or heading beyond any integer, a GPS time outside the
 // calendar).
 std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
                            const TemplateContext& context);

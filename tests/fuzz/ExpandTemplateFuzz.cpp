@@ -2,9 +2,12 @@
 // slow expansion done the way the rules read: eight GPS and clock
 // placeholders, then %QustomText0%..9%, then the position, each replaced left
 // to right with a naive scan, each value made only when its placeholder is
-// there, the text cut at the cap after every pass. A cache kept across
+// there, the text cut at the cap after every pass that replaced and at the
+// end. A cache kept across
 // records must not change a single byte. ReplaceAll is checked against the
-// naive scan on its own too.
+// naive scan on its own too. The cap is chosen by the input and short, so
+// that cut texts come from short inputs and a run stays fast; the program's
+// own cap is the unit tests' matter.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -31,6 +34,7 @@ namespace {
 constexpr size_t kMaxTemplate = 1024;
 constexpr size_t kMaxCustomText = 256;
 constexpr int kMaxCustomEntries = 12;
+constexpr size_t kLongestCap = 2048;
 
 // Character by character, without the library's search; not instrumented,
 // since it says nothing about the code under test. Stops once the result is
@@ -150,16 +154,19 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
   };
   Expansion out{text};
   const auto cap = [&] {
-    if (out.Text.size() <= kMaxExpandedText) return;
-    out.Text.resize(kMaxExpandedText);
+    if (out.Text.size() <= c.MaxText) return;
+    out.Text.resize(c.MaxText);
     out.Cut = true;
   };
-  cap();
-  for (const auto& [placeholder, make] : passes) {
-    if (out.Text.find(placeholder) != std::string::npos)
-      out.Text = NaiveReplaceAll(out.Text, placeholder, make(), kMaxExpandedText);
+  // A pass that finds its placeholder replaces it and cuts the result; one
+  // that finds nothing leaves the text alone, so a template longer than the
+  // cap is cut only where a pass or the end finds it too long.
+  const auto pass = [&](const std::string& placeholder, const auto& make) {
+    if (out.Text.find(placeholder) == std::string::npos) return;
+    out.Text = NaiveReplaceAll(out.Text, placeholder, make(), c.MaxText);
     cap();
-  }
+  };
+  for (const auto& [placeholder, make] : passes) pass(placeholder, make);
   for (int n = 0; n < 10; ++n) {
     std::string value;
     for (const TCustomText& entry : *c.CustomTexts)
@@ -167,23 +174,18 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
         value = entry.Text;
         break;
       }
-    out.Text =
-        NaiveReplaceAll(out.Text, "%QustomText" + std::to_string(n) + "%", value, kMaxExpandedText);
-    cap();
+    pass("%QustomText" + std::to_string(n) + "%", [&] { return value; });
   }
   // Only a template that names the position gets it, wherever the name
   // stands by then.
   const std::optional<std::pair<double, double>> where = r ? Position(*r) : std::nullopt;
-  if (text.find("%Latitude%") != std::string::npos) {
-    const std::string value = where ? Degrees(where->first, c.Regional->DecimalSeparator) : none;
-    out.Text = NaiveReplaceAll(out.Text, "%Latitude%", value, kMaxExpandedText);
-    cap();
-  }
-  if (text.find("%Longitude%") != std::string::npos) {
-    const std::string value = where ? Degrees(where->second, c.Regional->DecimalSeparator) : none;
-    out.Text = NaiveReplaceAll(out.Text, "%Longitude%", value, kMaxExpandedText);
-    cap();
-  }
+  if (text.find("%Latitude%") != std::string::npos)
+    pass("%Latitude%",
+         [&] { return where ? Degrees(where->first, c.Regional->DecimalSeparator) : none; });
+  if (text.find("%Longitude%") != std::string::npos)
+    pass("%Longitude%",
+         [&] { return where ? Degrees(where->second, c.Regional->DecimalSeparator) : none; });
+  cap();
   return out;
 }
 
@@ -261,6 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RegionalSettings& regional = in.ConsumeBool() ? kRussian : kEnglish;
   TemplateContext context;
   context.MinSpeed = AnyDoubleOr(in, 0, 10);
+  context.MaxText = in.ConsumeIntegralInRange<size_t>(0, kLongestCap);
   context.CustomTexts = &customTexts;
   context.Regional = &regional;
   const TDateTime now = AnyDoubleOr(in, 40000, 50000);
@@ -283,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TGpsDataType* record1 = withRecord ? &first : nullptr;
   for (const TGpsDataType* record : {record1, &second, record1}) {
     const Outcome expected = Run([&] { return ReferenceExpand(record, text, now, context); });
-    Require(!expected.text || expected.text->size() <= kMaxExpandedText, "the cap holds");
+    Require(!expected.text || expected.text->size() <= context.MaxText, "the cap holds");
     Require(Run([&] { return Expand(record, text, now, context); }) == expected,
             "expansion as the rules read");
     Require(Run([&] { return Expand(record, text, now, cached); }) == expected,

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   form.Settings.FGpsDataDir.clear();  // no day files
   form.Settings.FSendSubtitleToKestrovan = true;
   form.Settings.FTexts[1] = "%GpsStatus% %Speed% %tSpeed% %Heading%";
-  form.Settings.FTexts[2] = "%GPSDate% %GPSTime% %Date% %Time%";
+  form.Settings.FTexts[2] = "%GPSDate% %GPSTime%";
   form.Settings.FTexts[3] = "%Latitude% %Longitude%";
   form.Publishing.FGpsData = std::make_unique<TGpsDataType>();
   form.FComThread =

@@ -158,6 +158,14 @@ TEST(ExpandTemplate, CustomTextsNamingEachOtherAreCutAtTheCap) {
     EXPECT_LE(expanded.size(), kMaxExpandedText) << row.Legend;
     EXPECT_EQ(expanded.substr(0, 10), row.Text.substr(0, 10)) << row.Legend;
   }
+
+  // A shorter cut chosen by the caller is kept after every pass: each custom
+  // text's eight names are cut to one and a half, the last half left as is.
+  bool shortCut = false;
+  context.Cut = &shortCut;
+  context.MaxText = 20;
+  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText0%", kNow, context), "ab%Qustom");
+  EXPECT_TRUE(shortCut);
 }
 
 TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
