@@ -63,16 +63,14 @@ void TOrvitel::Timer2Timer() {
     // Between fixes a slot's inputs rarely change: its last text is reused.
     const std::string& text = Settings.FTexts[slot];
     ExpansionMemo& memo = Publishing.FExpansions[slot];
-    std::string expanded;
-    if (const std::string* known = memo.Find(record, text, now, Settings.FMinSpeed)) {
-      if (*known == Publishing.FSentTexts[slot] && !windowLapsed) continue;
-      expanded = *known;
-    } else {
+    const std::string* made = memo.Find(record, text, now, Settings.FMinSpeed);
+    if (made == nullptr) {
       bool usedNow = false;
-      expanded = ExpandTemplate(record, text, now, &usedNow);
-      memo.Remember(record, text, now, Settings.FMinSpeed, usedNow, expanded);
-      if (expanded == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+      std::string newText = ExpandTemplate(record, text, now, &usedNow);
+      made = &memo.Remember(record, text, now, Settings.FMinSpeed, usedNow, std::move(newText));
     }
+    if (*made == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+    std::string expanded = *made;
     if (!expanded.empty() && Settings.FSendSubtitleToKestrovan) {
       // A peer that did not take this one in time gets the rest next tick.
       if (!SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded))) {

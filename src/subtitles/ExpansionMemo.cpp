@@ -1,6 +1,7 @@
 #include "subtitles/ExpansionMemo.h"
 
 #include <bit>
+#include <utility>
 
 namespace orvitel {
 
@@ -36,8 +37,9 @@ const std::string* ExpansionMemo::Find(const TGpsDataType* record, const std::st
   return &FExpanded;
 }
 
-void ExpansionMemo::Remember(const TGpsDataType* record, const std::string& text, TDateTime now,
-                             double minSpeed, bool usedNow, const std::string& expanded) {
+const std::string& ExpansionMemo::Remember(const TGpsDataType* record, const std::string& text,
+                                           TDateTime now, double minSpeed, bool usedNow,
+                                           std::string expanded) {
   FValid = true;
   FRecord = ValuesOf(record);
   if (record != nullptr) {
@@ -49,7 +51,8 @@ void ExpansionMemo::Remember(const TGpsDataType* record, const std::string& text
   FMinSpeed = std::bit_cast<uint64_t>(minSpeed);
   FUsedNow = usedNow;
   FNow = std::bit_cast<uint64_t>(now);
-  FExpanded = expanded;
+  FExpanded = std::move(expanded);
+  return FExpanded;
 }
 
 }  // namespace orvitel

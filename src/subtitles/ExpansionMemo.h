@@ -21,9 +21,9 @@ class ExpansionMemo {
   // fixed for its life.
   const std::string* Find(const TGpsDataType* record, const std::string& text, TDateTime now,
                           double minSpeed) const;
-  void Remember(const TGpsDataType* record, const std::string& text, TDateTime now, double minSpeed,
-                bool usedNow, const std::string& expanded);
-  void Forget() { FValid = false; }
+  // Keeps the expansion and what it was made from; returns the text kept.
+  const std::string& Remember(const TGpsDataType* record, const std::string& text, TDateTime now,
+                              double minSpeed, bool usedNow, std::string expanded);
 
  private:
   // Everything of the record an expansion can read; doubles by their bits,

@@ -67,8 +67,6 @@ TEST(ExpansionMemo, MissesWhenAnythingTheExpansionReadsChanges) {
   EXPECT_EQ(memo.Find(&fix, kText + " ", kNow, 0), nullptr) << "another template";
   EXPECT_EQ(memo.Find(&fix, kText, kNow, 5), nullptr) << "another threshold";
   EXPECT_EQ(memo.Find(nullptr, kText, kNow, 0), nullptr) << "no record";
-  memo.Forget();
-  EXPECT_EQ(memo.Find(&fix, kText, kNow, 0), nullptr);
 }
 
 TEST(ExpansionMemo, TheMomentCountsOnlyWhenItWentIntoTheText) {
