@@ -166,6 +166,14 @@ TEST(ExpandTemplate, CustomTextsNamingEachOtherAreCutAtTheCap) {
   context.MaxText = 20;
   EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText0%", kNow, context), "ab%Qustom");
   EXPECT_TRUE(shortCut);
+
+  // A template longer than the cut is cut only where a pass or the end finds
+  // it too long: one its replacement shrinks is not cut at all.
+  bool shrunkCut = false;
+  context.Cut = &shrunkCut;
+  context.MaxText = 5;
+  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText9%", kNow, context), "ab");
+  EXPECT_FALSE(shrunkCut);
 }
 
 TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
