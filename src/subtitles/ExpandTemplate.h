@@ -42,8 +42,8 @@ struct TemplateContext {
 
 // The template with every placeholder replaced, the record being null when
 // there is no GPS data, cut at the context's MaxText. Throws when a value of a
-// corrupt record cannot be shown (a speed or heading beyond any integer, a GPS time outside the
-// calendar).
+// corrupt record cannot be shown (a speed or heading beyond any integer, a GPS
+// time outside the calendar).
 std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
                            const TemplateContext& context);
 

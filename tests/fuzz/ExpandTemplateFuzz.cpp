@@ -3,9 +3,8 @@
 // placeholders, then %QustomText0%..9%, then the position, each replaced left
 // to right with a naive scan, each value made only when its placeholder is
 // there, the text cut at the cap after every pass that replaced and at the
-// end. A cache kept across
-// records must not change a single byte. ReplaceAll is checked against the
-// naive scan on its own too. The cap is chosen by the input and short, so
+// end. A cache kept across records must not change a single byte. ReplaceAll
+// is checked against the naive scan on its own too. The cap is chosen by the input and short, so
 // that cut texts come from short inputs and a run stays fast; the program's
 // own cap is the unit tests' matter.
 #include <fuzzer/FuzzedDataProvider.h>
