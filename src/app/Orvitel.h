@@ -5,6 +5,7 @@
 // window is visible.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "gps/ComPortThread.h"
 #include "seam/FormPlatform.h"
 #include "seam/ReaderPlatform.h"
+#include "subtitles/ExpandTemplate.h"
 #include "subtitles/ExpansionMemo.h"
 #include "track/GpsDataType.h"
 #include "track/TrackAppender.h"
@@ -35,6 +37,9 @@ struct PublishingState {
   TDateTime FLastRecordTime = 0;
   bool FPeerNotAnswering = false;  // a send timed out; logged once until one succeeds
   bool FExpansionCutLogged = false;
+  // The program always cuts expansions at kMaxExpandedText; a check may
+  // choose a shorter cut to reach it with short inputs.
+  size_t FMaxExpandedText = kMaxExpandedText;
   TrackAppender FTrackAppender;  // knows the day files written this run
 };
 

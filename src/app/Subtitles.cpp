@@ -15,6 +15,7 @@ TemplateContext ContextOf(const TOrvitel& form) {
   context.MinSpeed = form.Settings.FMinSpeed;
   context.CustomTexts = form.Publishing.FGpsData ? &form.Publishing.FGpsData->CustomTexts : nullptr;
   context.Regional = &form.Regional();
+  context.MaxText = form.Publishing.FMaxExpandedText;
   return context;
 }
 
@@ -29,8 +30,8 @@ std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::stri
   std::string expanded = orvitel::ExpandTemplate(record, text, now, context);
   if (cut && !Publishing.FExpansionCutLogged) {
     Publishing.FExpansionCutLogged = true;
-    WriteLog(Cp1251("Текст после подстановки обрезан до ") + std::to_string(kMaxExpandedText) +
-                 Cp1251(" байт"),
+    WriteLog(Cp1251("Текст после подстановки обрезан до ") +
+                 std::to_string(Publishing.FMaxExpandedText) + Cp1251(" байт"),
              1);
   }
   return expanded;

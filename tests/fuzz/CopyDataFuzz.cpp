@@ -4,7 +4,8 @@
 // kind, sender, payload) handed to the forms, then both forms tick twice.
 // Throughout: sends nest at most two deep, no text sent is longer than an
 // expansion's cap (with "Say" and the slot in front), and the two logs grow
-// at most a constant times the input.
+// at most a constant times the input. The input chooses the forms' cut, so
+// that cut texts come from short inputs rather than 64 KiB expansions.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -19,7 +20,6 @@
 #include "Check.h"
 #include "app/Orvitel.h"
 #include "core/FileSystem.h"
-#include "subtitles/ExpandTemplate.h"
 #include "subtitles/LoggedPayload.h"
 
 namespace orvitel::fuzz {
@@ -33,6 +33,7 @@ constexpr WindowHandle kWindowB = 0x2000;
 constexpr WindowHandle kStranger = 0x3000;  // a window that takes messages and says nothing
 constexpr std::size_t kMaxPayload = 2048;
 constexpr int kMaxMessages = 64;
+constexpr std::size_t kLongestCap = 4096;
 // "Say" and the slot digit in front of an expansion.
 constexpr std::size_t kSayPrefix = 4;
 // One command's log line: the time, the fixed words, the payload's logged
@@ -79,9 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::remove(logB.c_str());
 
   Side a(kWindowA, kWindowB, logA), b(kWindowB, kWindowA, logB);
+  FuzzedDataProvider in(data, size);
+  const std::size_t cap = in.ConsumeIntegralInRange<std::size_t>(0, kLongestCap);
+  a.form->Publishing.FMaxExpandedText = cap;
+  b.form->Publishing.FMaxExpandedText = cap;
   int depth = 0;  // sends in progress, of both forms
   const auto route = [&](const SentCopyData& sent) {
-    Require(sent.Kind != 1 || sent.Payload.size() <= kSayPrefix + kMaxExpandedText,
+    Require(sent.Kind != 1 || sent.Payload.size() <= kSayPrefix + cap,
             "a sent text within the cap");
     TOrvitel* to = sent.Target == kWindowA   ? a.form.get()
                    : sent.Target == kWindowB ? b.form.get()
@@ -97,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   a.platform.OnSend = route;
   b.platform.OnSend = route;
 
-  FuzzedDataProvider in(data, size);
   if (in.ConsumeBool()) {
     // A fix, so that the placeholders show values.
     const std::string fix = "$GPRMC,093015.50,A,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,A*6C";
