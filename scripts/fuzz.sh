@@ -50,6 +50,9 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Some targets write day files and logs for every input; on a tmpfs that
+# costs far less than on ext4, which writes a truncated file back on close.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 # A report that did not stop the run still fails it.
 reported() { grep -qE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)' "$1"; }
