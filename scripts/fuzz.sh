@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs them, as many
-# side by side as there are cores (ORVITEL_FUZZ_JOBS to choose).
+# side by side as there are cores (ORVITEL_FUZZ_JOBS to choose). With
+# ORVITEL_FUZZ_PROCS=P each target runs as P processes sharing one corpus
+# (libFuzzer reloads what the others found), which spreads one slow target
+# over a many-core machine; a run of N executions gives each N/P.
 #   scripts/fuzz.sh [seconds] [target...]   fuzz each target for that long
 #                                            (default 10 s) from a copy of
 #                                            its seeds
@@ -76,9 +79,11 @@ fuzz_one() {
   rm -rf "$work" "$artifacts"
   mkdir -p "$work" "$artifacts"
   if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
+  local procs=${ORVITEL_FUZZ_PROCS:-1}
+  case "$procs" in '' | *[!0-9]* | 0) procs=1 ;; esac
   local limit=(-max_total_time="$seconds")
   if [ -n "$runs" ]; then
-    limit=(-runs="$runs")
+    limit=(-runs="$(((runs + procs - 1) / procs))")
     if [ -d "$merged" ]; then cp -r "$merged/." "$work/"; fi
   fi
   rm -rf "$merged"
@@ -86,18 +91,36 @@ fuzz_one() {
   local options=("${limit[@]}" -max_len="$max_len" -timeout="$per_input_timeout"
     -rss_limit_mb="$rss_limit_mb" -print_final_stats=1 -artifact_prefix="$artifacts")
   if [ -f "$dict" ]; then options+=(-dict="$dict"); fi
-  local start=$SECONDS status=0
-  nice -n 10 "$dir/tests/fuzz/$name" "${options[@]}" "$work" >"$out" 2>&1 || status=$?
+  # One log a process: the first is logs/<name>.log, the others .log.2 ...
+  local logs=("$out") i log_file
+  rm -f "$out".[0-9]*
+  for ((i = 2; i <= procs; i++)); do logs+=("$out.$i"); done
+  local start=$SECONDS pids=() failed_log=""
+  for log_file in "${logs[@]}"; do
+    nice -n 10 "$dir/tests/fuzz/$name" "${options[@]}" "$work" >"$log_file" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || failed_log=${failed_log:-${logs[$i]}}
+  done
   local elapsed=$((SECONDS - start))
-  if [ "$status" -ne 0 ] || reported "$out"; then
-    fail "$name" "$out"
+  for log_file in "${logs[@]}"; do
+    if reported "$log_file"; then failed_log=$log_file; fi
+  done
+  if [ -n "$failed_log" ]; then
+    fail "$name" "$failed_log"
     return
   fi
   nice -n 10 "$dir/tests/fuzz/$name" -merge=1 -max_len="$max_len" -artifact_prefix="$artifacts" \
     "$merged" "$work" >"$out.merge" 2>&1 || { fail "$name" "$out.merge"; return; }
   rm -rf "$work"
-  printf '%-18s %10s execs in %4d s, corpus %d inputs\n' "$name:" \
-    "$(stat "$out" number_of_executed_units)" "$elapsed" "$(find "$merged" -type f | wc -l)"
+  local executed=0 n
+  for log_file in "${logs[@]}"; do
+    n=$(stat "$log_file" number_of_executed_units)
+    executed=$((executed + ${n:-0}))
+  done
+  printf '%-18s %10s execs in %4d s, corpus %d inputs\n' "$name:" "$executed" "$elapsed" \
+    "$(find "$merged" -type f | wc -l)"
 }
 
 regress_one() {
