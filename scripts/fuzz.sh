@@ -79,8 +79,6 @@ fuzz_one() {
   rm -rf "$work" "$artifacts"
   mkdir -p "$work" "$artifacts"
   if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
-  local procs=${ORVITEL_FUZZ_PROCS:-1}
-  case "$procs" in '' | *[!0-9]* | 0) procs=1 ;; esac
   local limit=(-max_total_time="$seconds")
   if [ -n "$runs" ]; then
     limit=(-runs="$(((runs + procs - 1) / procs))")
@@ -146,6 +144,11 @@ regress_one() {
 }
 
 parallel=${ORVITEL_FUZZ_JOBS:-$(nproc)}
+# Processes per target; anything but a positive number means one.
+procs=${ORVITEL_FUZZ_PROCS:-1}
+case "$procs" in '' | *[!0-9]*) procs=1 ;; esac
+procs=$((10#$procs))
+[ "$procs" -ge 1 ] || procs=1
 mkdir -p "$dir/logs"
 names=()
 while read -r name max_len; do
