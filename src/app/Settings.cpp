@@ -60,7 +60,7 @@ void TOrvitel::ReadSettings() {
   WriteLog("---------Starting----------", 1);
   WriteLog(Cp1251("Версия 1.1"), 1);
   WriteLog("CurrentDir=" + FPlatform.CurrentDirectory(), 5);
-  WriteLog("PortName=" + s.FPortName, 5);
+  WriteLog("PortName=" + FPlatform.PortDeviceName(s.FPortName), 5);
   WriteLog("PortSpeed=" + IntToStr(s.FPortSpeed), 5);
   WriteLog("MinSpeed=" + FloatToStr(s.FMinSpeed, FRegional), 5);
   WriteLog("DateFormat=" + s.FDateFormat, 5);

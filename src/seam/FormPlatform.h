@@ -95,6 +95,9 @@ class IFormPlatform {
   virtual std::string CurrentDirectory() = 0;
   virtual std::vector<std::string> Arguments() = 0;  // [0] is the executable's full path
   virtual RegionalSettings Regional() = 0;
+  // The device a port name ("\\.\com" + Port) opens, as the log names it.
+  // Windows opens the name itself; another system maps it to its own device.
+  virtual std::string PortDeviceName(const std::string& portName) { return portName; }
   // The private-profile read of an INI value (at most 2047 characters).
   virtual std::string ReadProfileString(const std::string& fileName, const std::string& section,
                                         const std::string& key,

@@ -16,7 +16,6 @@
 #include "core/Cp1251.h"
 #include "core/IniText.h"
 #include "platform/posix/PosixRegional.h"
-#include "platform/posix/PosixSerialPort.h"
 
 extern char** environ;
 
@@ -102,7 +101,20 @@ void PosixPlatform::WaitForWake(uint32_t timeoutMs) { FReaderWakeup.Wait(-1, tim
 
 std::unique_ptr<ISerialPort> PosixPlatform::OpenSerialPort(const std::string& devicePath,
                                                            int32_t baudRate) {
-  return OpenWakeablePosixSerialPort(devicePath, baudRate, &FReaderWakeup);
+  PosixPortOpening opening = OpenPosixSerialPortSaying(devicePath, baudRate, &FReaderWakeup);
+  const std::lock_guard<std::mutex> guard(FPortAttemptLock);
+  FPortAttempt = std::move(opening.Attempt);
+  return std::move(opening.Port);
+}
+
+std::optional<PosixPortAttempt> PosixPlatform::LastPortAttempt() const {
+  const std::lock_guard<std::mutex> guard(FPortAttemptLock);
+  return FPortAttempt;
+}
+
+std::string PosixPlatform::PortDeviceName(const std::string& portName) {
+  const std::string device = PosixDevicePath(portName);
+  return device.empty() ? portName : device;
 }
 
 WindowHandle PosixPlatform::MainWindow() { return 0; }

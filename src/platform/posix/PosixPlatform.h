@@ -4,11 +4,14 @@
 // the window and tray calls find nothing and do nothing.
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/posix/PosixLocalTime.h"
 #include "platform/posix/PosixReaderWakeup.h"
+#include "platform/posix/PosixSerialPort.h"
 #include "platform/posix/PosixTimeZone.h"
 #include "seam/FormPlatform.h"
 #include "seam/ReaderPlatform.h"
@@ -32,6 +35,8 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
 
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                               int32_t baudRate) override;
+  // The device "\\.\com" + Port opens, or the name itself when it maps to none.
+  std::string PortDeviceName(const std::string& portName) override;
 
   WindowHandle MainWindow() override;
   WindowHandle FindWindowByTitle(const std::string& title) override;
@@ -54,6 +59,8 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
                                 const std::string& key, const std::string& defaultValue) override;
 
   bool QuitRequested() const { return FQuitRequested.load(); }
+  // What the reader's last attempt to open its port gave; none before one.
+  std::optional<PosixPortAttempt> LastPortAttempt() const;
 
  private:
   // Loads the zone again when it has changed; the reader's clock may have
@@ -62,7 +69,9 @@ class PosixPlatform : public IReaderPlatform, public IFormPlatform {
 
   std::vector<std::string> FArguments;
   std::atomic<bool> FQuitRequested{false};
-  int FInstanceLock = -1;  // held while this is the ordinary instance
+  mutable std::mutex FPortAttemptLock;
+  std::optional<PosixPortAttempt> FPortAttempt;  // written by the reader, read by the main thread
+  int FInstanceLock = -1;                        // held while this is the ordinary instance
   PosixTimeZone FZone;
   PosixLocalTime FLocalTime;
   PosixReaderWakeup FReaderWakeup;

@@ -5,7 +5,9 @@
 #include "platform/posix/PosixSerialPort.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +52,26 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   for (std::size_t i = 0; i < prefix.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   return true;
+}
+
+// What is after the "\\.\com" prefix: the Port setting as written.
+std::string PortValue(const std::string& portName) {
+  return StartsWithNoCase(portName, kComPrefix) ? portName.substr(kComPrefix.size()) : portName;
+}
+
+// In English whatever the user's locale: the terminal lines are English.
+std::string ErrorText(int error) {
+  static const locale_t english = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (english == static_cast<locale_t>(0)) return "error " + std::to_string(error);
+  return strerror_l(error, english);
+}
+
+// The system's words, and what usually lies behind them for a serial port.
+std::string OpenErrorText(int error) {
+  std::string text = ErrorText(error);
+  if (error == EACCES) text += " (is the user in the device's group, often dialout?)";
+  if (error == EBUSY) text += " (another program has it open)";
+  return text;
 }
 
 bool Configure(int fd, speed_t speed) {
@@ -98,8 +120,7 @@ class PosixSerialPort : public ISerialPort {
 }  // namespace
 
 std::string PosixDevicePath(const std::string& portName) {
-  const std::string port =
-      StartsWithNoCase(portName, kComPrefix) ? portName.substr(kComPrefix.size()) : portName;
+  const std::string port = PortValue(portName);
   if (!port.empty() && port[0] == '/') return port;
   if (port.empty() || port.size() > kMaxPortDigits) return {};
   for (char c : port)
@@ -116,21 +137,41 @@ std::unique_ptr<ISerialPort> OpenPosixSerialPort(const std::string& devicePath, 
 std::unique_ptr<ISerialPort> OpenWakeablePosixSerialPort(const std::string& devicePath,
                                                          int32_t baudRate,
                                                          PosixReaderWakeup* wakeup) {
-  const std::string path = PosixDevicePath(devicePath);
-  if (path.empty()) return nullptr;
+  return OpenPosixSerialPortSaying(devicePath, baudRate, wakeup).Port;
+}
+
+PosixPortOpening OpenPosixSerialPortSaying(const std::string& devicePath, int32_t baudRate,
+                                           PosixReaderWakeup* wakeup) {
+  PosixPortOpening opening;
+  const std::string& path = opening.Attempt.Device = PosixDevicePath(devicePath);
+  opening.Attempt.BaudRate = baudRate;
+  const auto refused = [&opening](std::string why, bool fromSettings = false) {
+    opening.Port.reset();
+    opening.Attempt.Failure = std::move(why);
+    opening.Attempt.FromSettings = fromSettings;
+    return std::move(opening);
+  };
+  if (path.empty())
+    return refused("Port=" + PortValue(devicePath) +
+                       " names no device: give a path starting with / or a number N for "
+                       "/dev/ttyS<N-1>",
+                   true);
   std::optional<speed_t> speed;
   if (baudRate != kKeepLineSettings) {
     speed = SpeedFor(baudRate);
-    if (!speed) return nullptr;
+    if (!speed)
+      return refused("Speed=" + std::to_string(baudRate) + " is not a baud rate this system knows",
+                     true);
   }
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  auto port = std::make_unique<PosixSerialPort>(fd, wakeup);
-  if (!isatty(fd)) return nullptr;
+  if (fd < 0) return refused(OpenErrorText(errno));
+  opening.Port = std::make_unique<PosixSerialPort>(fd, wakeup);
+  if (!isatty(fd)) return refused("not a terminal device, so not a serial port");
   // Exclusive, as the Windows build opens its port.
   ioctl(fd, TIOCEXCL);
-  if (speed && !Configure(fd, *speed)) return nullptr;
-  return port;
+  if (speed && !Configure(fd, *speed))
+    return refused("its line settings cannot be set: " + ErrorText(errno));
+  return opening;
 }
 
 }  // namespace orvitel
