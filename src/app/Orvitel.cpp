@@ -43,7 +43,7 @@ void TOrvitel::FormCreate() {
                5);
     // An error here leaves the program resident: the caller shows it and
     // runs the message loop without a quit request.
-    MakeSubtitles(videoPath);
+    FVideoFileRun = MakeSubtitles(videoPath);
     if (FArguments.size() >= 3 && FArguments[2] == kRun) FPlatform.ShellOpen(videoPath);
     FPlatform.PostQuitMessage(0);
   }

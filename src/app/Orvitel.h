@@ -21,6 +21,7 @@
 #include "seam/ReaderPlatform.h"
 #include "subtitles/ExpandTemplate.h"
 #include "subtitles/ExpansionMemo.h"
+#include "subtitles/MakeSubtitles.h"
 #include "track/GpsDataType.h"
 #include "track/TrackAppender.h"
 
@@ -133,7 +134,7 @@ class TOrvitel {
   void AppendRecord(const TGpsDataType& record, TDateTime time);
   std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
                              bool* usedNow = nullptr);
-  void MakeSubtitles(const std::string& videoPath);
+  SubtitleResult MakeSubtitles(const std::string& videoPath);
 
   TOrvitelSettings Settings;
   std::unique_ptr<TComPortThread> FComThread;
@@ -142,6 +143,8 @@ class TOrvitel {
   TrayState Tray;
   FormCaptions Captions;
   FormLifecycle Lifecycle;
+  // What video-file mode made of its video; none until it has run.
+  std::optional<SubtitleResult> FVideoFileRun;
   // No clock correction sets a date before this day; tests set their own.
   TDateTime FBuildDate = ProgramBuildDate();
 

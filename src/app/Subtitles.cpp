@@ -37,15 +37,15 @@ std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::stri
   return expanded;
 }
 
-void TOrvitel::MakeSubtitles(const std::string& videoPath) {
+SubtitleResult TOrvitel::MakeSubtitles(const std::string& videoPath) {
   SubtitleSettings settings;
   settings.Track = {Settings.FGpsDataDir, Settings.FGpsTimeShift, Settings.FVideoFileLength};
   for (int n = 1; n <= kTextSlots; ++n) settings.Texts[n] = Settings.FTexts[n];
   settings.Template = ContextOf(*this);
   settings.Encoding = Settings.FSrtEncoding;
-  orvitel::MakeSubtitles(videoPath, settings, [this](const std::string& message, int32_t level) {
-    WriteLog(message, level);
-  });
+  return orvitel::MakeSubtitles(
+      videoPath, settings,
+      [this](const std::string& message, int32_t level) { WriteLog(message, level); });
 }
 
 }  // namespace orvitel

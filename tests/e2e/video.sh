@@ -2,7 +2,9 @@
 # Usage: video.sh <orvitel> <orvitel-track> <expected.srt> <LANG> [runner...]
 # Runs the program in video-file mode beside its settings and three recorded
 # samples, and compares the SRT file it writes with the expected bytes. Then
-# checks that a name that does not decode makes no SRT file. Both targets
+# checks that a name that does not decode makes no SRT file (Windows: exit
+# status 0, as always; Linux: status 1 and the reason on standard error, as
+# a script calling it needs). Both targets
 # must give the same bytes for the same regional settings.
 set -euo pipefail
 program=$1
@@ -45,11 +47,17 @@ grep -qF "$summary" GpsLog.txt || fail "no summary in the log"
 missing=$(printf 'Предупреждение: Файл CAM2_240517_134501_250.avi не найден' | iconv -f UTF-8 -t CP1251)
 grep -qF "$missing" GpsLog.txt || fail "no missing-video warning in the log"
 
-# A name that does not decode: logged, no SRT, exit 0.
+# A name that does not decode: logged, no SRT.
 rm -f GpsLog.txt
 status=0
-LANG=$lang LC_ALL= timeout 60 "$@" "$exe" video.avi || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status for an undecodable name"
+LANG=$lang LC_ALL= timeout 60 "$@" "$exe" video.avi 2>err.txt || status=$?
+if [[ $program == *.exe ]]; then
+  [ "$status" -eq 0 ] || fail "exit status $status for an undecodable name"
+else
+  [ "$status" -eq 1 ] || fail "exit status $status for an undecodable name"
+  grep -qF 'video.avi: the name does not decode as CAM<1-8>_YYMMDD_HHMMSS_mmm.<ext>' err.txt ||
+    fail "no reason on standard error: $(cat err.txt)"
+fi
 [ ! -e video.srt ] || fail "an SRT file for an undecodable name"
 failed=$(printf 'Не удалось раскодировать имя файла!' | iconv -f UTF-8 -t CP1251)
 grep -qF "$failed" GpsLog.txt || fail "no decoding failure in the log"

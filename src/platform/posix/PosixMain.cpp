@@ -1,8 +1,11 @@
 // The program on Linux: the same form as on Windows, headless, ticking both
 // timers every 100 ms. SIGINT, SIGTERM and SIGHUP are the shutdown query.
+// With no tray icon or window to show how it fares, it says so in a line on
+// standard error for each change, when that is a terminal.
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
@@ -12,12 +15,16 @@
 #include "app/Orvitel.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/posix/PosixTickSchedule.h"
+#include "platform/posix/TerminalLines.h"
+#include "platform/posix/TerminalReport.h"
+#include "platform/posix/UsageText.h"
 
 namespace {
 
 volatile std::sig_atomic_t gShutdownQuery = 0;
 
-void OnSignal(int) { gShutdownQuery = 1; }
+// The signal that asked, 0 while none has.
+void OnSignal(int signal) { gShutdownQuery = signal; }
 
 constexpr uint32_t kTimerIntervalMs = 100;
 
@@ -46,8 +53,14 @@ int main(int argc, char** argv) {
 
   orvitel::PosixPlatform platform(std::vector<std::string>(argv, argv + argc));
   int status = 0;
+  const orvitel::TerminalLines terminal;
+  orvitel::TerminalReport report;
   {
     orvitel::TOrvitel form(platform, platform);
+    if (orvitel::IsHelpRequest(platform.Arguments())) {
+      orvitel::WriteAll(STDOUT_FILENO, orvitel::UsageText(form.SettingsFilePath()));
+      return 0;
+    }
     // The reader thread starts inside FormCreate and inherits this mask, so
     // a shutdown signal always reaches the main thread and never interrupts
     // the reader's port calls. One that arrives meanwhile (during a
@@ -64,16 +77,33 @@ int main(int argc, char** argv) {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
+    const std::string settingsPath = form.SettingsFilePath();
+    terminal.Say(orvitel::SettingsLine(settingsPath, orvitel::SettingsKind(settingsPath)));
     // There is no desktop to stay resident on: a failed video-file run ends
     // with an error status, so that a script calling it does not wait for
-    // ever. An ordinary start shows the error and stays, as on Windows.
+    // ever. An ordinary start shows the error and stays, as on Windows. A
+    // name that does not decode makes no file: that run has failed too.
     if (!created && form.IsVideoFileMode()) {
       status = 1;
       platform.PostQuitMessage(1);
+    } else if (form.Lifecycle.FOtherInstance) {
+      terminal.Say(orvitel::OtherInstanceLine(settingsPath));
+    } else if (form.IsVideoFileMode() && form.FVideoFileRun) {
+      const std::string video = platform.Arguments().at(1);
+      if (form.FVideoFileRun->Decoded) {
+        terminal.Say(orvitel::VideoRunLine(video, *form.FVideoFileRun));
+      } else {
+        orvitel::WriteAll(STDERR_FILENO, orvitel::UndecodedVideoLine(video));
+        status = 1;
+      }
+    } else if (!form.IsVideoFileMode() && platform.QuitRequested()) {
+      // The one quit an ordinary start asks for itself: no port to read.
+      terminal.Say(orvitel::PortNotSetLine(settingsPath));
     }
     orvitel::PosixTickSchedule ticks(kTimerIntervalMs);
     while (!platform.QuitRequested()) {
       if (gShutdownQuery) {
+        terminal.Say(orvitel::SignalLine(gShutdownQuery));
         gShutdownQuery = 0;
         form.WMQueryEndSession();
         continue;
@@ -90,6 +120,9 @@ int main(int argc, char** argv) {
         form.Timer2Timer();
       } catch (const std::exception&) {
       }
+      if (terminal.Shown() && !form.IsVideoFileMode())
+        for (const std::string& line : report.Changes(orvitel::ReceiverNow(form, platform)))
+          terminal.Say(line);
     }
     try {
       form.FormDestroy();
