@@ -72,10 +72,13 @@ class Receiver:
             self.master = master
 
     def unplug(self):
+        # The link goes too: the pty's number may soon be another's.
         with self.lock:
             if self.master is not None:
                 os.close(self.master)
             self.master = None
+            if os.path.lexists(self.link):
+                os.unlink(self.link)
 
     def _run(self):
         while self.running:
@@ -174,6 +177,19 @@ def ended(process):
         fail("the program did not end")
 
 
+def second_start(work, lines_before):
+    """A second start beside the running one says why it ends at once."""
+    term = Terminal()
+    process = start(work, term.slave)
+    os.close(term.slave)
+    status = ended(process)
+    term.thread.join(5)
+    want = ["orvitel: settings from %s/GpsSettings.ini" % work,
+            "orvitel: another orvitel runs with %s/GpsSettings.ini; ending" % work]
+    if status != 0 or term.shown() != want:
+        fail("second start: status %d" % status, lines_before + ["---"] + term.shown())
+
+
 def resident_on_a_terminal(program):
     """Each change once, in order; nothing while nothing changes."""
     work = home(program, None)
@@ -203,6 +219,8 @@ def resident_on_a_terminal(program):
             count = fixes if pattern == r"GPS fix acquired" else 1
             if not term.wait_for(pattern, seconds, count):
                 fail("no line for " + name, term.shown(), read_log(work))
+            if name == "the fix":
+                second_start(work, lines_before=term.shown())
             # Steady: the reader reopens a missing port every 2 s and the
             # form ticks ten times a second, and neither is a change.
             time.sleep(4.5 if name == "unplugging" else 2.5)
@@ -290,6 +308,10 @@ def short_runs(program):
         ("no settings file", None, [], True, 0,
          ["orvitel: no settings file {work}/GpsSettings.ini; every setting takes its default",
           "orvitel: [GPS] Port is not set in {work}/GpsSettings.ini; ending"]),
+        ("a folder where the settings file should be", "DIRECTORY", [], True, 0,
+         ["orvitel: {work}/GpsSettings.ini is not a regular file; every setting takes its "
+          "default",
+          "orvitel: [GPS] Port is not set in {work}/GpsSettings.ini; ending"]),
         ("a port name that names no device", "[GPS]\r\nPort=abc\r\n", [], True, None,
          ["orvitel: settings from {work}/GpsSettings.ini",
           "orvitel: cannot open the receiver's port: Port=abc names no device: give a path "
@@ -323,7 +345,9 @@ def short_runs(program):
     ]
     for legend, settings, arguments, on_terminal, want_status, want in cases:
         work = home(program, None)
-        if settings is not None:
+        if settings == "DIRECTORY":
+            os.mkdir(os.path.join(work, "GpsSettings.ini"))
+        elif settings is not None:
             with open(os.path.join(work, "GpsSettings.ini"), "wb") as f:
                 f.write(settings.format(work=work).encode("ascii"))
         arguments = [a.format(work=work) for a in arguments]

@@ -18,7 +18,8 @@ std::string UsageText(const std::string& settingsPath) {
          "With VIDEO, a file named CAM<1-8>_YYMMDD_HHMMSS_mmm.<ext> (for example\n"
          "CAM2_240517_134501_250.avi), it writes the video's .srt subtitle file\n"
          "beside it from the track files and quits; /run then opens the video.\n"
-         "A name that does not decode ends with exit status 1.\n"
+         "Exit status 1 when the subtitles cannot be made: a name that does not\n"
+         "decode, or a file that cannot be written.\n"
          "\n"
          "Settings: " +
          settingsPath +
