@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -24,6 +25,7 @@ constexpr int64_t kFreshnessMs = 2000;
 // Times are compared in whole milliseconds. A time that is no number or lies
 // beyond any calendar is put out of reach instead of being converted.
 constexpr double kMsRange = 1e15;
+constexpr int64_t kMsLimit = static_cast<int64_t>(kMsRange);
 
 int64_t ToMs(TDateTime value) {
   if (std::isnan(value)) return INT64_MAX / 2;
@@ -41,26 +43,11 @@ int64_t ToMs(TDateTime value) {
 
 TDateTime FromMs(int64_t ms) { return static_cast<double>(ms) / static_cast<double>(kMsPerDay); }
 
-// The fields of a record that an entry shows, and its time in milliseconds.
+// A record as an entry shows it, whole but for its custom texts (an entry
+// shows the live ones), and its time in whole milliseconds.
 struct Sample {
   int64_t Ms;
-  TDateTime GpsTime;
-  double Speed;
-  double Heading;
-  double TzBias;
-  uint8_t Status;
-
-  static Sample Of(const TGpsDataType& r, int64_t ms) {
-    return {ms, r.GpsTime, r.Speed, r.Heading, r.TzBias, r.Status};
-  }
-  void To(TGpsDataType& r) const {
-    r.LocalTime = FromMs(Ms);
-    r.GpsTime = GpsTime;
-    r.Speed = Speed;
-    r.Heading = Heading;
-    r.TzBias = TzBias;
-    r.Status = Status;
-  }
+  TGpsDataType Record;
 };
 
 // The SRT file on disk.
@@ -104,12 +91,14 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
   };
   try {
     const std::string& text = settings.Texts[static_cast<size_t>(name[kCameraDigitAt] - '0')];
-    // Only what an entry can show is kept of each record, and nothing of
-    // the records that are never used: those before the first one at or
-    // after the start, and later ones that lie before the start or before a
-    // record kept earlier (a clock set back, a corrupt record), which would
-    // take the time line back, even before the video.
+    // Nothing is kept of the records that are never used: those before the
+    // first one at or after the start, later ones that lie before the start
+    // or before a record kept earlier (a clock set back, a corrupt record),
+    // which would take the time line back, even before the video, and those
+    // past the second in which the last entry begins.
     const int64_t startMs = ToMs(start);
+    const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
+    const int64_t lastUsedMs = lengthMs < kMsLimit ? startMs + lengthMs + kMsPerSecond : INT64_MAX;
     std::deque<Sample> samples;  // no relocation while it grows
     bool reachedStart = false;
     std::string report;
@@ -119,8 +108,9 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
           if (!reachedStart && record.LocalTime < start) return;
           reachedStart = true;
           const int64_t ms = ToMs(record.LocalTime);
-          if (ms >= (samples.empty() ? startMs : samples.back().Ms))
-            samples.push_back(Sample::Of(record, ms));
+          if (ms < (samples.empty() ? startMs : samples.back().Ms) || ms > lastUsedMs) return;
+          record.CustomTexts = {};
+          samples.push_back({ms, std::move(record)});
         },
         report, log);
     logText += report;
@@ -129,23 +119,21 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
     TemplateContext context = settings.Template;
     context.Cache = &cache;
     size_t next = 0;
-    TGpsDataType current;
-    bool haveCurrent = false;
+    const TGpsDataType* current = nullptr;
     bool currentShows = true;  // false once its values failed to show
     int64_t currentMs = 0;
 
     srt.emplace(std::make_unique<SrtDiskFile>(ChangeFileExt(videoPath, ".srt")), settings.Encoding);
-    const int64_t lengthMs = ToMs(settings.Track.VideoFileLength);
     int64_t withData = 0, withoutData = 0, index = 1;
     for (int64_t t = startMs; t - startMs <= lengthMs; ++index) {
       // The next whole second of the clock, or the next record if earlier.
       int64_t end = t - ((t % kMsPerSecond) + kMsPerSecond) % kMsPerSecond + kMsPerSecond;
       if (next < samples.size() && samples[next].Ms < end) end = samples[next].Ms;
-      bool fresh = haveCurrent && currentShows && end - currentMs <= kFreshnessMs;
+      bool fresh = current != nullptr && currentShows && end - currentMs <= kFreshnessMs;
       std::string shown;
       if (fresh) {
         try {
-          shown = ExpandTemplate(&current, text, FromMs(t), context);
+          shown = ExpandTemplate(current, text, FromMs(t), context);
         } catch (const Exception&) {
           // A corrupt record: its entries show no data, and the run goes on.
           fresh = false;
@@ -158,8 +146,7 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
       srt->Entry(index, t - startMs + 1, end - startMs, shown);
       t = end;
       if (next < samples.size() && samples[next].Ms == t) {
-        samples[next].To(current);
-        haveCurrent = true;
+        current = &samples[next].Record;
         currentShows = true;
         currentMs = t;
         ++next;

@@ -32,6 +32,7 @@ if(WIN32)
   add_executable(gps_port_tests
     ${CMAKE_CURRENT_LIST_DIR}/gps/Win32PortTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gps/Win32WaitTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gps/Win32LineErrorTest.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/win32/Win32SerialPort.cpp)
   target_link_libraries(gps_port_tests PRIVATE orvitel_gps orvitel_testsupport GTest::gtest_main)
   target_compile_definitions(gps_port_tests PRIVATE

@@ -3,17 +3,21 @@
 # built program with RecordPosition=1 and the talkers given; then the day file
 # is read back in the documented layout and the export, validated against the
 # GPX 1.1 schema and read with gpxpy, is compared with the capture's positions.
+# Then the SRT file of a video taken during the drive, with a template of
+# %Latitude% and %Longitude%, is written by the program in video-file mode and
+# by the SRT tool; both must show the day file's positions in turn.
 # An orvitel.exe runs under Wine behind a COM port (the environment
-# scripts/test.sh sets up), with its tool under the runner given.
-#   live-positions.sh PROGRAM TRACK_TOOL CAPTURE TALKERS GPX_SCHEMA [RUNNER...]
+# scripts/test.sh sets up), with its tools under the runner given.
+#   live-positions.sh PROGRAM TRACK_TOOL SRT_TOOL CAPTURE TALKERS GPX_SCHEMA [RUNNER...]
 # With ORVITEL_KEEP_GPX=FILE the export is kept there.
 set -euo pipefail
 program=$1
 track_tool=$2
-capture=$3
-talkers=$4
-schema=$5
-runner=("${@:6}")
+srt_tool=$3
+capture=$4
+talkers=$5
+schema=$6
+runner=("${@:7}")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-positions.XXXXXX")
 socat_pid="" feeder_pid="" orvitel_pid="" com_link=""
@@ -60,8 +64,12 @@ else
   port=$work/gps
   track_dir=$work/track/
 fi
-printf '[GPS]\r\nPort=%s\r\nSpeed=4800\r\nRecordPosition=1\r\nRmcTalkers=%s\r\n[General]\r\nLogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s\r\n' \
-  "$port" "$talkers" "$track_dir" >"$work/GpsSettings.ini"
+# settings VIDEO_SECONDS
+settings() {
+  printf '[GPS]\r\nPort=%s\r\nSpeed=4800\r\nRecordPosition=1\r\nRmcTalkers=%s\r\n[OutPut]\r\nText1=%%Latitude%% %%Longitude%%\r\n[General]\r\nLogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s\r\nVideoFileLength=%s\r\n' \
+    "$port" "$talkers" "$track_dir" "$1" >"$work/GpsSettings.ini"
+}
+settings 0
 
 if [[ $program == *.exe ]]; then
   (cd "$work" && exec wine "./$(basename "$exe")" 2>"$work/orvitel.err") &
@@ -90,3 +98,20 @@ cp "$track_tool" "$work/"
 xmllint --noout --nonet --schema "$schema" "$work/drive.gpx" || fail "the GPX does not validate"
 "$here/positions_check.py" "$capture" "$talkers" "$day_file" "$work/drive.gpx"
 [ -z "${ORVITEL_KEEP_GPX:-}" ] || cp "$work/drive.gpx" "$ORVITEL_KEEP_GPX"
+
+read -r video seconds < <("$here/srt_positions_check.py" video "$day_file")
+settings "$seconds"
+rm -f "$work/GpsLog.txt"
+if [[ $program == *.exe ]]; then
+  (cd "$work" && timeout 60 wine "./$(basename "$exe")" "$video") || fail "video-file mode failed"
+else
+  (cd "$work" && timeout 60 "$exe" "$video") || fail "video-file mode failed"
+fi
+[ -f "$work/${video%.*}.srt" ] || fail "video-file mode wrote no SRT file for $video"
+mkdir "$work/videos"
+: >"$work/videos/$video"
+cp "$srt_tool" "$work/"
+(cd "$work" && "${runner[@]}" "./$(basename "$srt_tool")" --settings GpsSettings.ini \
+  --length "$seconds" videos) || fail "the SRT tool failed"
+"$here/srt_positions_check.py" check "$capture" "$talkers" "$day_file" "$work/${video%.*}.srt" \
+  "$work/videos/${video%.*}.srt"

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "FakePlatform.h"
 #include "app/Orvitel.h"
@@ -191,6 +192,82 @@ TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
   RECT bounds{};
   GetWindowRect(label1, &bounds);
   EXPECT_GT(bounds.right - bounds.left, 40);
+}
+
+// What a control shows on the screen, one colour per pixel, row by row.
+std::vector<COLORREF> Pixels(HWND control, SIZE& size) {
+  RECT r{};
+  GetClientRect(control, &r);
+  size = {r.right, r.bottom};
+  std::vector<COLORREF> pixels;
+  HDC shown = GetDC(control);
+  if (shown == nullptr) return pixels;
+  HDC copy = CreateCompatibleDC(shown);
+  HBITMAP bitmap = CreateCompatibleBitmap(shown, size.cx, size.cy);
+  HGDIOBJ previous = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, size.cx, size.cy, shown, 0, 0, SRCCOPY);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) pixels.push_back(GetPixel(copy, x, y));
+  SelectObject(copy, previous);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(control, shown);
+  return pixels;
+}
+
+// Every message the window has waiting, paints included, as the loop would.
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    DispatchMessageW(&message);
+  }
+}
+
+// A label whose text grows or shrinks shows all of its text: its pixels are
+// those of a label made with that text from the start.
+TEST_F(MainWindowFixture, ALabelShowsItsWholeTextAfterEveryChange) {
+  platform.ExtraArguments = {"/NotHide"};
+  MakeForm();
+  window.Show();
+  Pump();
+  HWND label4 = FindChild(window.Handle(), L"Static", L"Label4");
+  ASSERT_NE(label4, nullptr);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(label4, WM_GETFONT, 0, 0));
+  // A course that gains a digit, then loses two; a line that grows by words.
+  for (const char* text : {"10.5; 15", "10.5; 245", "10.5; 5", "7; 5", "0    , 0:00:01    5",
+                           "0    , 0:00:01    12345 km/h", "1"}) {
+    form->Captions.Label4 = text;
+    Send(WM_TIMER, 2);
+    Pump();
+    const std::wstring wide(text, text + std::string(text).size());
+    HWND made =
+        CreateWindowExW(0, L"STATIC", wide.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 300, 8, 1, 1,
+                        window.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(made, nullptr);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SIZE extent{};
+    HDC dc = GetDC(made);
+    HGDIOBJ previous = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(made, dc);
+    SetWindowPos(made, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+    ShowWindow(made, SW_SHOWNA);
+    Pump();
+    SIZE shownSize{}, madeSize{};
+    const std::vector<COLORREF> shown = Pixels(label4, shownSize);
+    const std::vector<COLORREF> expected = Pixels(made, madeSize);
+    DestroyWindow(made);
+    EXPECT_EQ(shownSize.cx, extent.cx) << text;
+    EXPECT_EQ(shownSize.cy, extent.cy) << text;
+    ASSERT_FALSE(expected.empty()) << text;
+    EXPECT_TRUE(shown == expected) << "Label4 does not show all of \"" << text << "\"";
+  }
+  ShowWindow(window.Handle(), SW_HIDE);
 }
 
 // Declared aware of each monitor's DPI, the window scales its 96-DPI design

@@ -12,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "subtitles/MakeSubtitles.h"
+#include "track/RecordPosition.h"
 #include "track/TrackFiles.h"
 
 namespace orvitel {
@@ -396,6 +397,41 @@ TEST(MakeSubtitles, UnreadableDayFileIsLoggedAndTheRestIsWritten) {
   EXPECT_NE(run.Log[1].Message.find(Missing(run.DayFile(day - 1)) + Found(run.DayFile(day), 1) +
                                     Summary(3, 2)),
             std::string::npos);
+}
+
+// The position a record holds reaches its entries; a record without one, and
+// an entry without a record, show "---". Custom texts the record was taken
+// with are not the live ones and never show.
+TEST(MakeSubtitles, EntriesShowThePositionOfTheirRecord) {
+  SubtitleRun run;
+  run.Settings.Track.VideoFileLength = 3.0 / 24 / 3600;
+  run.Settings.Texts[2] = "%Latitude% %Longitude% %tSpeed% [%QustomText1%]";
+  run.Live = {{"live", 1}};
+  const auto record = [&](int64_t ms, double speed, bool placed) {
+    TGpsDataType r;
+    r.LocalTime = After(kStart000, ms);
+    r.GpsTime = r.LocalTime;
+    r.Speed = speed;
+    r.Status = 4;
+    r.CustomTexts = {{"taken", 1}};
+    if (placed) {
+      EXPECT_TRUE(SetRecordPosition(r, 59.935475 + speed, -30.309196 - speed));
+    }
+    AppendRecord(run.Settings.Track.Dir, r, r.LocalTime);
+  };
+  record(500, 1, true);
+  record(1500, 2, false);
+  record(2500, 3, true);
+  const SubtitleResult result = run.Make(run.VideoDir.File("CAM2_240517_134501_000.avi"));
+  EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_000.srt"),
+            Srt({{"00:00:00,001 --> 00:00:00,500", "--- ---  [live]"},
+                 {"00:00:00,501 --> 00:00:01,000", "60.935475 -31.309196 1 [live]"},
+                 {"00:00:01,001 --> 00:00:01,500", "60.935475 -31.309196 1 [live]"},
+                 {"00:00:01,501 --> 00:00:02,000", "--- --- 2 [live]"},
+                 {"00:00:02,001 --> 00:00:02,500", "--- --- 2 [live]"},
+                 {"00:00:02,501 --> 00:00:03,000", "62.935475 -33.309196 3 [live]"},
+                 {"00:00:03,001 --> 00:00:04,000", "62.935475 -33.309196 3 [live]"}}));
+  EXPECT_EQ(result.WithData, 6);
 }
 
 TEST(MakeSubtitles, AnyTemplateBytesAndCustomTexts) {

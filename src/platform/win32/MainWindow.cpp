@@ -293,21 +293,27 @@ void MainWindow::FormActivate() {
   ShowWindow(FWindow, SW_HIDE);
 }
 
+// Auto-sized, as the designed labels are: the control fits its text. It is
+// sized before it takes the text, because a static control may paint its new
+// text at once at its old width (a text that no longer fits wraps its last
+// word out of sight), and a resize repaints only the strip it adds.
 void MainWindow::SetLabel(HWND label, const std::string& text, std::string& shown) {
   shown = text;
   if (label == nullptr) return;
   const std::wstring wide = Wide(text);
-  SetWindowTextW(label, wide.c_str());
-  // Auto-sized, as the designed labels are: the control fits its text.
   SIZE extent{};
   HDC dc = GetDC(label);
-  if (dc == nullptr) return;
-  HGDIOBJ previous = FFont != nullptr ? SelectObject(dc, FFont) : nullptr;
-  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  if (previous != nullptr) SelectObject(dc, previous);
-  ReleaseDC(label, dc);
-  SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (dc != nullptr) {
+    HGDIOBJ previous = FFont != nullptr ? SelectObject(dc, FFont) : nullptr;
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetWindowTextW(label, wide.c_str());
+  // All of it is painted again, whatever the control itself repainted.
+  InvalidateRect(label, nullptr, TRUE);
 }
 
 void MainWindow::SyncControls() {

@@ -7,6 +7,14 @@
 // what keeps them from holding bytes back too. Either way a read that nothing
 // completes is cancelled when the reader is woken or closes the port, so a
 // stop request is noticed at once.
+//
+// Line errors (framing, parity, overrun, break) are acknowledged before every
+// read. With fAbortOnError the driver fails every read after one until it is
+// acknowledged: left alone, one glitch on a good line (a receiver plugged in
+// mid-byte) would cost the 2 s of silence before a reopen, and a wrong baud
+// rate would read as no data at all. Acknowledged, the glitch costs the bytes
+// of one read, and a wrong baud rate delivers the garbage it is, which the
+// framing reports as bad data, as on Linux.
 
 #include "platform/win32/Win32SerialPort.h"
 
@@ -27,10 +35,8 @@ constexpr DWORD kDcbFlags = 0x5091;
 constexpr DWORD kFirstByteWaitMs = 10000;
 constexpr DWORD kReadSize = 256;
 
-void CloseQuietly(HANDLE handle) {
-  // A handle of a port that went away may fail to close; it is gone either way.
-  CloseHandle(handle);
-}
+// A handle of a port that went away may fail to close; it is gone either way.
+void CloseQuietly(HANDLE handle, const CommCalls& calls = {}) { calls.Close(handle); }
 
 bool ReadsReturnAtOnce(HANDLE handle) {
   COMMTIMEOUTS t{};
@@ -41,19 +47,20 @@ bool ReadsReturnAtOnce(HANDLE handle) {
 
 class Win32SerialPort : public ISerialPort {
  public:
-  Win32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake)
+  Win32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake, const CommCalls& calls)
       : FHandle(handle),
         FSizeByQueue(sizeByQueue),
         FWake(wake),
+        FCalls(calls),
         FDone(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~Win32SerialPort() override {
     if (FUnderWay) {
-      CancelIoEx(FHandle, &FOverlapped);
+      FCalls.Cancel(FHandle, &FOverlapped);
       DWORD ignored = 0;
       // The read must be over before its buffer goes.
-      GetOverlappedResult(FHandle, &FOverlapped, &ignored, TRUE);
+      FCalls.Result(FHandle, &FOverlapped, &ignored, TRUE);
     }
-    CloseQuietly(FHandle);
+    CloseQuietly(FHandle, FCalls);
     if (FDone) CloseHandle(FDone);
   }
 
@@ -78,11 +85,12 @@ class Win32SerialPort : public ISerialPort {
 
  private:
   void Start() {
+    DWORD errors = 0;
+    COMSTAT status{};
+    const bool known = FCalls.ClearErrors(FHandle, &errors, &status);
     DWORD length = kReadSize;
     if (FSizeByQueue) {
-      DWORD errors = 0;
-      COMSTAT status{};
-      length = ClearCommError(FHandle, &errors, &status) ? status.cbInQue : 0;
+      length = known ? status.cbInQue : 0;
       if (length == 0) length = 1;
       if (length > kReadSize) length = kReadSize;
     }
@@ -90,7 +98,7 @@ class Win32SerialPort : public ISerialPort {
     FOverlapped = OVERLAPPED{};
     FOverlapped.hEvent = FDone;
     // A read that fails at once delivers nothing, like one that found nothing.
-    if (ReadFile(FHandle, FData, length, nullptr, &FOverlapped) ||
+    if (FCalls.Read(FHandle, FData, length, nullptr, &FOverlapped) ||
         GetLastError() == ERROR_IO_PENDING) {
       FUnderWay = true;
       Finish(FALSE);
@@ -100,7 +108,7 @@ class Win32SerialPort : public ISerialPort {
   // Takes the result of the read under way; false while it is not done.
   bool Finish(BOOL wait) {
     DWORD count = 0;
-    if (!GetOverlappedResult(FHandle, &FOverlapped, &count, wait)) {
+    if (!FCalls.Result(FHandle, &FOverlapped, &count, wait)) {
       if (GetLastError() == ERROR_IO_INCOMPLETE) return false;
       count = 0;
     }
@@ -112,6 +120,7 @@ class Win32SerialPort : public ISerialPort {
   HANDLE FHandle;
   bool FSizeByQueue;
   HANDLE FWake;
+  CommCalls FCalls;
   HANDLE FDone;
   OVERLAPPED FOverlapped{};
   bool FUnderWay = false;
@@ -121,6 +130,11 @@ class Win32SerialPort : public ISerialPort {
 };
 
 }  // namespace
+
+std::unique_ptr<ISerialPort> MakeWin32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake,
+                                                 const CommCalls& calls) {
+  return std::make_unique<Win32SerialPort>(handle, sizeByQueue, wake, calls);
+}
 
 std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, int32_t baudRate) {
   return OpenWakeableWin32SerialPort(devicePath, baudRate, nullptr);
@@ -134,7 +148,7 @@ std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devi
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (baudRate == kKeepLineSettings) {
-    return std::make_unique<Win32SerialPort>(handle, !ReadsReturnAtOnce(handle), wake);
+    return MakeWin32SerialPort(handle, !ReadsReturnAtOnce(handle), wake, CommCalls{});
   }
 
   DCB dcb{};
@@ -161,7 +175,7 @@ std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devi
   timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
   timeouts.ReadTotalTimeoutConstant = kFirstByteWaitMs;
   SetCommTimeouts(handle, &timeouts);
-  return std::make_unique<Win32SerialPort>(handle, true, wake);
+  return MakeWin32SerialPort(handle, true, wake, CommCalls{});
 }
 
 }  // namespace orvitel

@@ -22,4 +22,21 @@ std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, 
 std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devicePath,
                                                          int32_t baudRate, HANDLE wake);
 
+// The calls an open port makes on its handle: the system's, or a driver a
+// test plays where Wine has none (line errors never happen on a pty).
+struct CommCalls {
+  BOOL(WINAPI* Read)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) = ::ReadFile;
+  BOOL(WINAPI* Result)(HANDLE, LPOVERLAPPED, LPDWORD, BOOL) = ::GetOverlappedResult;
+  BOOL(WINAPI* ClearErrors)(HANDLE, LPDWORD, LPCOMSTAT) = ::ClearCommError;
+  BOOL(WINAPI* Cancel)(HANDLE, LPOVERLAPPED) = ::CancelIoEx;
+  BOOL(WINAPI* Close)(HANDLE) = ::CloseHandle;
+};
+
+// A port over a handle already open and configured, which it owns from now
+// on. sizeByQueue: each read asks for what is queued (time-outs that make a
+// read wait for its whole length); else for a buffer's worth (reads return
+// at once).
+std::unique_ptr<ISerialPort> MakeWin32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake,
+                                                 const CommCalls& calls);
+
 }  // namespace orvitel
