@@ -25,9 +25,10 @@ fail() {
 }
 contains() { grep -qF -- "$2" "$1"; }
 
-mkdir track Vidéo "My Vidéo"
-"$@" "$track" drive 'track\' 2024-05-17T13:44:40.400 60 pos=55.75,37.61 >/dev/null
-printf '[OutPut]\r\nText2=%%Speed%% км/ч\r\nText3=%%Speed%%\r\n[General]\r\nGpsDataDir=track\\\r\nVideoFileLength=3\r\n' |
+mkdir Треки Vidéo "My Vidéo"
+"$@" "$track" drive 'Треки\' 2024-05-17T13:44:40.400 60 pos=55.75,37.61 >/dev/null
+# The track folder's name in the settings file is in the program's code page.
+printf '[OutPut]\r\nText2=%%Speed%% км/ч\r\nText3=%%Speed%%\r\n[General]\r\nGpsDataDir=Треки\\\r\nVideoFileLength=3\r\n' |
   iconv -f UTF-8 -t CP1251 >GpsSettings.ini
 video() { ffmpeg -v error -nostdin -y -f lavfi -i "testsrc=size=32x32:rate=25" -t 1.4 -c:v mpeg4 "$1"; }
 video Vidéo/CAM2_240517_134450_000.mp4
@@ -43,6 +44,7 @@ status=0
 # The video's own length, 1.4 s rounded up: its duration was read through its name.
 grep -qF '1/2 Vidéo\CAM2_240517_134450_000.mp4: ' out && grep -F '1/2 ' out | grep -qF 'length 2 s' ||
   fail "the first CAM2 video, with its length"
+grep -F '1/2 ' out | grep -q ' [1-9][0-9]* with GPS data' || fail "the records of the track folder"
 contains out '2/2 Vidéo\CAM2_240517_134455_000.mp4: ' || fail "the second CAM2 video"
 contains err "orvitel-srt: Vidéo\\CAM9_*: no such video file" || fail "the pattern that matches nothing"
 for srt_file in Vidéo/CAM2_240517_134450_000.srt Vidéo/CAM2_240517_134455_000.srt; do
@@ -69,7 +71,7 @@ status=0
 
 # The console: every character shows, the program's Russian text too (a value
 # the settings message quotes).
-printf '[General]\r\nGpsDataDir=track\\\r\nSrtEncoding=утф8\r\n' | iconv -f UTF-8 -t CP1251 >Bad.ini
+printf '[General]\r\nGpsDataDir=Треки\\\r\nSrtEncoding=утф8\r\n' | iconv -f UTF-8 -t CP1251 >Bad.ini
 runner=$(printf '%q ' "$@")
 script -qec "stty cols 200; $runner $srt --force --settings Bad.ini 'Vidéo\\CAM2_*'" /dev/null \
   </dev/null >tty.raw || true
@@ -81,7 +83,7 @@ contains out ' Vidéo\CAM2_240517_134450_000.srt: skipped' || fail "an SRT file 
 contains out "'утф8'" || fail "the console shows the Russian value"
 
 # The other tools: a file written into the folder, a capture read from it.
-"$@" "$track" export --gpx -o 'Vidéo\day.gpx' 'track\' >out 2>err || fail "export into Vidéo"
+"$@" "$track" export --gpx -o 'Vidéo\day.gpx' 'Треки\' >out 2>err || fail "export into Vidéo"
 [ "$(gpsbabel -t -i gpx -f Vidéo/day.gpx -o unicsv -F - | tail -n +2 | wc -l)" -eq 60 ] ||
   fail "GPSBabel reads 60 points from Vidéo/day.gpx"
 cp "$capture" Vidéo/capture.nmea
