@@ -82,6 +82,11 @@ contains out ' Vidéo\CAM2_240517_134450_000.mp4: ' || fail "the console shows t
 contains out ' Vidéo\CAM2_240517_134450_000.srt: skipped' || fail "an SRT file CAM2_* names is left alone"
 contains out "'утф8'" || fail "the console shows the Russian value"
 
+# A text for the track is stored in the program's code page, as it always was.
+"$@" "$track" add 'Треки\' 2024-05-18T10:00:00.000 12.5 4 -180 '1=Привет' >/dev/null
+"$@" "$track" dump 'Треки\2024-05-18.gpsdat' >out 2>err || fail "dump of the added record"
+grep -qF " 1:$(printf 'Привет' | iconv -f UTF-8 -t CP1251)" out || fail "the text is stored in CP1251"
+
 # The other tools: a file written into the folder, a capture read from it.
 "$@" "$track" export --gpx -o 'Vidéo\day.gpx' 'Треки\' >out 2>err || fail "export into Vidéo"
 [ "$(gpsbabel -t -i gpx -f Vidéo/day.gpx -o unicsv -F - | tail -n +2 | wc -l)" -eq 60 ] ||

@@ -38,6 +38,10 @@ std::string TerminalText(const std::string& cp1251);
 // A path the program would open (from its settings file) as a tool's path.
 std::string PathFromProgramText(const std::string& text);
 
+// A tool's text (an argument) as the program's, for what it stores: the bytes
+// a Windows program has in its arguments, in the ANSI code page.
+std::string ProgramTextFromTool(const std::string& utf8);
+
 // Writes a tool's text to standard output or standard error, flushed: a
 // Windows console gets it through the wide-character interface, so that
 // every character shows; a file or pipe gets the UTF-8 bytes.

@@ -43,6 +43,9 @@ std::string TerminalText(const std::string& cp1251) { return Utf8FromCp1251(cp12
 // The program opens these bytes as they are.
 std::string PathFromProgramText(const std::string& text) { return text; }
 
+// The shell's bytes, as they have always been stored.
+std::string ProgramTextFromTool(const std::string& utf8) { return utf8; }
+
 void WriteText(std::FILE* stream, const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
   std::fflush(stream);

@@ -109,6 +109,19 @@ std::string TerminalText(const std::string& cp1251) { return Utf8FromCp1251(cp12
 // The program opens its paths in the ANSI code page.
 std::string PathFromProgramText(const std::string& text) { return Utf8(Wide(text, CP_ACP)); }
 
+// As the run-time makes argv: characters the code page lacks take their
+// nearest likeness or '?'.
+std::string ProgramTextFromTool(const std::string& utf8) {
+  const std::wstring wide = Wide(utf8, CP_UTF8);
+  if (wide.empty()) return std::string();
+  const int units = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::string();
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), units, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
 void WriteText(std::FILE* stream, const std::string& utf8) {
   const intptr_t os = _get_osfhandle(_fileno(stream));
   const HANDLE handle = reinterpret_cast<HANDLE>(os);

@@ -113,7 +113,7 @@ int Add(int argc, char** argv) {
     const size_t eq = entry.find('=');
     int32_t index = 0;
     if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
-    record.CustomTexts.push_back({entry.substr(eq + 1), index});
+    record.CustomTexts.push_back({tools::ProgramTextFromTool(entry.substr(eq + 1)), index});
   }
   AppendRecord(argv[2], record, record.LocalTime);
   return 0;

@@ -31,12 +31,13 @@ namespace {
 // Written once at a tool's start, before any other thread, and read after.
 bool gUtf8Paths = false;
 
-// Empty, with errno set, for text that is not UTF-8: no file is named so.
+// Empty, with errno set, for an empty name and for text that is not UTF-8:
+// no file is named so.
 std::wstring WidePath(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
   const int size = static_cast<int>(utf8.size());
-  const int length =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  const int length = utf8.empty() ? 0
+                                  : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                                        size, nullptr, 0);
   // A name with a NUL inside would name another file.
   if (length <= 0 || utf8.find('\0') != std::string::npos) {
     errno = ENOENT;
