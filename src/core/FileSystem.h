@@ -1,8 +1,9 @@
 #pragma once
 // The few file-system operations the program needs, the same on both targets.
-// Paths are 8-bit text in the system's code page; std::filesystem would read
-// them differently on Windows, so the C run-time does the work, in a per-OS
-// file each. Offsets and sizes are 64-bit everywhere.
+// Paths are 8-bit text in the system's code page (a tool's are UTF-8: see
+// UseUtf8Paths in FileSystemOs.h); std::filesystem would read them
+// differently on Windows, so the C run-time does the work, in a per-OS file
+// each. Offsets and sizes are 64-bit everywhere.
 
 #include <cstdint>
 #include <cstdio>

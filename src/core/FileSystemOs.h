@@ -15,4 +15,10 @@ bool MakeDirectory(const std::string& path);
 // A character that separates the parts of a path in names the user gives.
 bool IsPathSeparator(char c);
 
+// From now on this process names files in UTF-8, as the tools do: on Windows
+// through the wide-character calls (the program's own paths stay in the ANSI
+// code page); POSIX names are bytes either way. Called once, before any
+// other thread starts.
+void UseUtf8Paths();
+
 }  // namespace orvitel

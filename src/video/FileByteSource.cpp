@@ -1,38 +1,39 @@
 #include "video/FileByteSource.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "core/FileSystem.h"
 
 namespace orvitel {
 
-// std::streamoff is what carries the offset to the run-time; a 32-bit one
-// would wrap in the second half of a long recording.
-static_assert(std::numeric_limits<std::streamoff>::max() >= std::numeric_limits<int64_t>::max());
-
-FileByteSource::FileByteSource(const std::string& path) : FStream(path, std::ios::binary) {
-  if (!FStream.is_open()) return;
-  FStream.seekg(0, std::ios::end);
-  const std::streamoff end = FStream.tellg();
-  if (!FStream || end < 0) {
-    FStream.close();
+// Through the file layer, so that a tool reaches a video by any name.
+FileByteSource::FileByteSource(const std::string& path)
+    : FFile(OpenFile(path, FileOpenMode::Read)) {
+  if (FFile == nullptr) return;
+  const int64_t size = FileSize(FFile);
+  if (size < 0) {
+    std::fclose(FFile);
+    FFile = nullptr;
     return;
   }
-  FSize = static_cast<uint64_t>(end);
+  FSize = static_cast<uint64_t>(size);
 }
 
-bool FileByteSource::IsOpen() const { return FStream.is_open(); }
+FileByteSource::~FileByteSource() {
+  if (FFile != nullptr) std::fclose(FFile);
+}
+
+bool FileByteSource::IsOpen() const { return FFile != nullptr; }
 
 uint64_t FileByteSource::Size() const { return FSize; }
 
 std::size_t FileByteSource::Read(uint64_t offset, uint8_t* buffer, std::size_t count) {
-  if (!FStream.is_open() || offset >= FSize) return 0;
-  count = std::min<uint64_t>(count, FSize - offset);
-  // A read that failed earlier left the stream's error bits set; they must not stop this one.
-  FStream.clear();
-  FStream.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
-  if (!FStream) return 0;
-  FStream.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-  return static_cast<std::size_t>(FStream.gcount());
+  if (FFile == nullptr || offset >= FSize) return 0;
+  count = static_cast<std::size_t>(std::min<uint64_t>(count, FSize - offset));
+  // A read that failed earlier left the stream's error flag set; it must not stop this one.
+  std::clearerr(FFile);
+  if (!SeekFile(FFile, static_cast<int64_t>(offset), SEEK_SET)) return 0;
+  return std::fread(buffer, 1, count, FFile);
 }
 
 }  // namespace orvitel

@@ -1,8 +1,8 @@
 #pragma once
-// A file read in place, by its 8-bit path in the system's code page. Videos
-// pass 4 GiB, so offsets are 64-bit on both targets.
+// A file read in place, by its path as the file layer takes it. Videos pass
+// 4 GiB, so offsets are 64-bit on both targets.
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include "video/ByteSource.h"
@@ -12,6 +12,9 @@ namespace orvitel {
 class FileByteSource : public ByteSource {
  public:
   explicit FileByteSource(const std::string& path);
+  ~FileByteSource() override;
+  FileByteSource(const FileByteSource&) = delete;
+  FileByteSource& operator=(const FileByteSource&) = delete;
 
   // False when the file could not be opened; it then reads as empty.
   bool IsOpen() const;
@@ -19,7 +22,7 @@ class FileByteSource : public ByteSource {
   std::size_t Read(uint64_t offset, uint8_t* buffer, std::size_t count) override;
 
  private:
-  std::ifstream FStream;
+  std::FILE* FFile = nullptr;
   uint64_t FSize = 0;
 };
 

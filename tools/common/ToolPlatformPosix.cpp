@@ -5,9 +5,15 @@
 
 #include "ToolPlatform.h"
 #include "core/Cp1251.h"
+#include "core/FileSystemOs.h"
 #include "platform/posix/PosixRegional.h"
 
 namespace orvitel::tools {
+
+std::vector<std::string> StartTool(int argc, char** argv) {
+  UseUtf8Paths();
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
 
 std::optional<std::vector<std::string>> ListDirectory(const std::string& dir) {
   DIR* handle = opendir(dir.c_str());
@@ -32,7 +38,17 @@ RegionalSettings UserRegionalSettings() {
   return PosixRegionalSettings();
 }
 
-// A Linux terminal takes UTF-8.
 std::string TerminalText(const std::string& cp1251) { return Utf8FromCp1251(cp1251); }
+
+// The program opens these bytes as they are.
+std::string PathFromProgramText(const std::string& text) { return text; }
+
+// The shell's bytes, as they have always been stored.
+std::string ProgramTextFromTool(const std::string& utf8) { return utf8; }
+
+void WriteText(std::FILE* stream, const std::string& utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
 
 }  // namespace orvitel::tools

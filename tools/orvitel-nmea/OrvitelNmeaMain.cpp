@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NmeaDecoder.h"
+#include "ToolPlatform.h"
 #include "core/FileSystem.h"
 #include "gps/RmcTalkers.h"
 
@@ -27,6 +28,13 @@ int Usage(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The arguments as typed, in the tools' text.
+  std::vector<std::string> typed = orvitel::tools::StartTool(argc, argv);
+  std::vector<char*> args{argv[0]};
+  for (std::string& arg : typed) args.push_back(arg.data());
+  args.push_back(nullptr);
+  argc = static_cast<int>(typed.size() + 1);
+  argv = args.data();
   std::vector<std::string> talkers{"GP"};
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -36,7 +44,8 @@ int main(int argc, char** argv) {
       if (i + 1 == argc) return Usage(2);
       const auto list = orvitel::ParseRmcTalkers(argv[++i]);
       if (!list) {
-        std::fprintf(stderr, "orvitel-nmea: not a list of two-letter talker IDs: %s\n", argv[i]);
+        orvitel::tools::WriteFormatted(
+            stderr, "orvitel-nmea: not a list of two-letter talker IDs: %s\n", argv[i]);
         return 2;
       }
       talkers = *list;
@@ -50,9 +59,10 @@ int main(int argc, char** argv) {
   orvitel::SetBinaryStdio();
   FILE* in = stdin;
   if (path != nullptr && std::strcmp(path, "-") != 0) {
-    in = std::fopen(path, "rb");
+    in = orvitel::OpenFile(path, orvitel::FileOpenMode::Read);
     if (!in) {
-      std::fprintf(stderr, "orvitel-nmea: cannot open %s: %s\n", path, std::strerror(errno));
+      orvitel::tools::WriteFormatted(stderr, "orvitel-nmea: cannot open %s: %s\n", path,
+                                     std::strerror(errno));
       return 2;
     }
   }

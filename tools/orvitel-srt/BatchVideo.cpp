@@ -1,6 +1,7 @@
 #include "BatchVideo.h"
 
 #include <exception>
+#include <string_view>
 
 #include "SubtitleLength.h"
 #include "core/FileSystem.h"
@@ -29,10 +30,25 @@ std::string LengthNote(const SubtitleLength& length) {
   return "length " + seconds + " from VideoFileLength: the video does not tell its duration";
 }
 
+bool IsSubtitleFileName(const std::string& path) {
+  constexpr std::string_view kSubtitleExtension = ".srt";
+  if (path.size() < kSubtitleExtension.size()) return false;
+  const size_t from = path.size() - kSubtitleExtension.size();
+  for (size_t i = 0; i < kSubtitleExtension.size(); ++i) {
+    const char c = path[from + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kSubtitleExtension[i])
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,
                           const LogSink& warnings) {
+  // "CAM2_*" names the SRT files of the videos too; one is never its own video.
+  if (IsSubtitleFileName(videoPath))
+    return {VideoOutcome::Skipped, "skipped, an SRT file is not a video"};
   if (DecodeVideoFileName(ExtractFileName(videoPath)) == 0)
     return {VideoOutcome::Skipped,
             "skipped, the name does not decode (CAM<n>_YYMMDD_HHMMSS_mmm.<ext> expected)"};

@@ -43,10 +43,7 @@ const char kUsage[] =
 
 // Each line is out at once, so that progress shows and the order of standard
 // output and standard error holds.
-void Print(std::FILE* stream, const std::string& line) {
-  std::fputs((line + "\n").c_str(), stream);
-  std::fflush(stream);
-}
+void Print(std::FILE* stream, const std::string& line) { WriteText(stream, line + "\n"); }
 
 std::string Count(size_t n) { return IntToStr(static_cast<int64_t>(n)); }
 
@@ -80,7 +77,7 @@ int Usage(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = StartTool(argc, argv);
   if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -102,7 +99,7 @@ int main(int argc, char** argv) {
 
   const TOrvitelSettings& s = settings->Values;
   BatchSettings batch;
-  batch.Subtitles.Track = {s.FGpsDataDir, s.FGpsTimeShift, s.FVideoFileLength};
+  batch.Subtitles.Track = {PathFromProgramText(s.FGpsDataDir), s.FGpsTimeShift, s.FVideoFileLength};
   batch.Subtitles.Texts = s.FTexts;
   batch.Subtitles.Template.MinSpeed = s.FMinSpeed;
   batch.Subtitles.Template.Regional = &regional;

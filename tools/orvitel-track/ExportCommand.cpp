@@ -131,9 +131,10 @@ bool LoadDayFile(const std::string& path, const ExportOptions& options,
       try {
         record.LoadFromFile(file);
       } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: record %lld at byte %lld: %s; the rest of the file is skipped\n",
-                     path.c_str(), static_cast<long long>(count + 1), static_cast<long long>(at),
-                     error.what());
+        WriteFormatted(stderr,
+                       "%s: record %lld at byte %lld: %s; the rest of the file is skipped\n",
+                       path.c_str(), static_cast<long long>(count + 1), static_cast<long long>(at),
+                       error.what());
         return false;
       }
       ++count;
@@ -141,7 +142,7 @@ bool LoadDayFile(const std::string& path, const ExportOptions& options,
     }
     return true;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    WriteFormatted(stderr, "%s\n", error.what());
     return false;
   }
 }
@@ -160,7 +161,7 @@ bool WriteOutput(const std::string& path, const std::string& text) {
     file.Close();
     return true;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    WriteFormatted(stderr, "%s\n", error.what());
     return false;
   }
 }
@@ -182,7 +183,7 @@ int Export(int argc, char** argv) {
     }
     const auto files = DayFilesOf(path);
     if (!files) {
-      std::fprintf(stderr, "%s: cannot read the directory\n", path.c_str());
+      WriteFormatted(stderr, "%s: cannot read the directory\n", path.c_str());
       complete = false;
       continue;
     }

@@ -24,8 +24,10 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ExportCommand.h"
+#include "ToolPlatform.h"
 #include "TrackText.h"
 #include "core/Numbers.h"
 #include "track/BinaryFile.h"
@@ -63,7 +65,7 @@ int Dump(const std::string& path) {
     try {
       record.LoadFromFile(file);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
+      tools::WriteFormatted(stderr, "%s\n", error.what());
       return 1;
     }
     std::printf("%s\n", tools::DescribeRecord(record).c_str());
@@ -111,7 +113,7 @@ int Add(int argc, char** argv) {
     const size_t eq = entry.find('=');
     int32_t index = 0;
     if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
-    record.CustomTexts.push_back({entry.substr(eq + 1), index});
+    record.CustomTexts.push_back({tools::ProgramTextFromTool(entry.substr(eq + 1)), index});
   }
   AppendRecord(argv[2], record, record.LocalTime);
   return 0;
@@ -166,6 +168,13 @@ int Drive(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The commands read the arguments as typed, in the tools' text.
+  std::vector<std::string> typed = tools::StartTool(argc, argv);
+  std::vector<char*> args{argv[0]};
+  for (std::string& arg : typed) args.push_back(arg.data());
+  args.push_back(nullptr);
+  argc = static_cast<int>(typed.size() + 1);
+  argv = args.data();
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   try {
@@ -174,7 +183,7 @@ int main(int argc, char** argv) {
     if (command == "drive") return Drive(argc, argv);
     if (command == "export") return tools::Export(argc, argv);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    tools::WriteFormatted(stderr, "%s\n", error.what());
     return 1;
   }
   return Usage();

@@ -19,6 +19,8 @@ bool IsPathDelimiter(char c) { return c == '/'; }
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+void UseUtf8Paths() {}  // a name is its bytes
+
 PathKind PathKindOf(const std::string& path, int64_t* size) {
   struct stat buffer {};
   if (path.empty() || stat(path.c_str(), &buffer) != 0) return PathKind::None;
