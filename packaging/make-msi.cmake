@@ -38,24 +38,33 @@ foreach(var MSI_FILES MSI_VERSION MSI_OUTPUT)
     message(FATAL_ERROR "make-msi.cmake: ${var} is not set")
   endif()
 endforeach()
-if(NOT MSI_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-  message(FATAL_ERROR "make-msi.cmake: version '${MSI_VERSION}' is not x.y.z")
+# Windows Installer versions: major and minor up to 255, build up to 65535;
+# the next build bounds the versions an install replaces.
+if(NOT MSI_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$"
+    OR CMAKE_MATCH_1 GREATER 255 OR CMAKE_MATCH_2 GREATER 255 OR CMAKE_MATCH_3 GREATER_EQUAL 65535)
+  message(FATAL_ERROR "make-msi.cmake: version '${MSI_VERSION}' is not x.y.z (x and y up to 255, z below 65535)")
 endif()
+math(EXPR next_build "${CMAKE_MATCH_3} + 1")
+set(next_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${next_build}")
 
 # wixl takes every source path relative to the folder it runs in, the icon
 # (for the list of installed programs; not installed) too.
 file(REAL_PATH "${MSI_FILES}" files_dir)
 cmake_path(ABSOLUTE_PATH MSI_OUTPUT NORMALIZE)
+cmake_path(GET MSI_OUTPUT PARENT_PATH output_dir)
+file(MAKE_DIRECTORY "${output_dir}")
 file(REAL_PATH "${CMAKE_CURRENT_LIST_DIR}/../src/platform/win32/resources/orvitel.ico" icon)
 cmake_path(RELATIVE_PATH icon BASE_DIRECTORY "${files_dir}")
 file(REMOVE "${MSI_OUTPUT}")
 execute_process(
-  COMMAND "${msi_wixl}" --arch x64 -D "Version=${MSI_VERSION}" -D "Icon=${icon}" -o "${MSI_OUTPUT}"
+  COMMAND "${msi_wixl}" --arch x64 -D "Version=${MSI_VERSION}"
+    -D "NextVersion=${next_version}" -D "Icon=${icon}" -o "${MSI_OUTPUT}"
     "${CMAKE_CURRENT_LIST_DIR}/orvitel.wxs"
   WORKING_DIRECTORY "${files_dir}"
   RESULT_VARIABLE status
   ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT EXISTS "${MSI_OUTPUT}")
+  file(REMOVE "${MSI_OUTPUT}")
   message(FATAL_ERROR "wixl failed (${status}): ${errors}")
 endif()
 execute_process(

@@ -110,10 +110,11 @@ code_b=$(product_code "$msi_b")
 
 step "a new user (Wine prefix of its own)"
 rm -rf "$prefix"
+server_started=1
 wine wineboot --init </dev/null >/dev/null 2>&1
 wineserver -k >/dev/null 2>&1 || true
+# Its output: a pty's hang-up makes the server dump its object table.
 wineserver -p >"$work/wineserver.log" 2>&1
-server_started=1
 wine wineboot </dev/null >/dev/null 2>&1
 app=$(unixpath "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs\\Orvitel")
 menu=$(unixpath "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
@@ -200,6 +201,19 @@ same_files "$work/user" "$app" "${user_files[@]}" || fail "the upgrade changed t
 [ -f "$menu/Orvitel.lnk" ] && [ -n "$(startup_entry)" ] || fail "an entry is missing after the upgrade"
 [ "$(installed)" = "$code_b|||Orvitel" ] || fail "installed programs after the upgrade: $(installed)"
 echo "ok   settings kept, $version_b's programs, one Orvitel installed"
+
+step "a rebuild of $version_b (same version, new product code) replaces it"
+msi_b2="$work/rebuilt/orvitel-$version_b-win64.msi"
+cmake -DMSI_FILES="$work/files-b" -DMSI_VERSION="$version_b" -DMSI_OUTPUT="$msi_b2" -P "$make_msi" \
+  >/dev/null || fail "make-msi.cmake made no rebuild"
+code_b2=$(product_code "$msi_b2")
+[ "$code_b2" != "$code_b" ] || fail "the rebuild has the same product code"
+status=$(msiexec /i "$(winpath "$msi_b2")" /qn)
+[ "$status" -eq 0 ] || fail "msiexec /i (rebuild) exit status $status"
+[ "$(installed)" = "$code_b2|||Orvitel" ] || fail "installed programs after the rebuild: $(installed)"
+cmp -s "$work/edited.ini" "$app/GpsSettings.ini" || fail "the rebuild replaced the edited GpsSettings.ini"
+same_files "$work/files-b" "$app" "${programs[@]}" ReadMe.txt || fail "programs missing after the rebuild"
+code_b=$code_b2
 
 step "$version_a over $version_b is refused"
 status=$(msiexec /i "$(winpath "$msi_a")" /qn)
