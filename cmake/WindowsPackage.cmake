@@ -1,7 +1,8 @@
-# The Windows package: orvitel-<version>-win64.zip with the program, the
+# The Windows packages: orvitel-<version>-win64.zip with the program, the
 # tools, a settings file of every key at its default and a read-me, all in
-# the zip's root. Made by "cpack" in the windows build tree
-# (scripts/package.sh).
+# the zip's root, and beside it orvitel-<version>-win64.msi, a per-user
+# installer of the same files (packaging/make-msi.cmake). Made by "cpack" in
+# the windows build tree (scripts/package.sh).
 install(TARGETS orvitel orvitel-srt orvitel-track orvitel-nmea RUNTIME DESTINATION .)
 # Windows text: the settings file is kept in the repository as it ships (code
 # page 1251, CR LF); the read-me gets its CR LF here.
@@ -18,4 +19,5 @@ set(CPACK_PACKAGE_NAME orvitel)
 set(CPACK_PACKAGE_FILE_NAME "orvitel-${PROJECT_VERSION}-win64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/make-msi.cmake)
 include(CPack)

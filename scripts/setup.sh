@@ -11,6 +11,9 @@ packages=(
   ffmpeg
   # The Windows package test unpacks the zip as a user would.
   unzip
+  # The Windows installer: wixl builds it, msibuild (msitools) marks the
+  # settings file as the user's, msiinfo reads it back.
+  wixl msitools
   # Export checks: GPX read back by GPSBabel and gpxpy, validated by xmllint
   # against the GPX 1.1 schema, which Debian ships in pytrainer.
   gpsbabel python3-gpxpy libxml2-utils pytrainer
