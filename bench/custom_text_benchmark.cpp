@@ -1,6 +1,7 @@
-// What a large custom text from a peer costs the running form: its resident
-// memory before and after one command and one publishing tick, the peak, and
-// the time of a tick while a custom text that no template shows is large.
+// What large custom texts from a peer cost the running form: its resident
+// memory and peak after each command and one publishing tick, and the time of
+// a tick, first with a large custom text that no template shows, then with one
+// that a template shows as well.
 // The form is the program's own, driven through the fake platform, because
 // on Linux no window can send it commands.
 // Run by hand: build/<dir>/bench/custom_text_benchmark [MiB [uncut]]
@@ -57,6 +58,13 @@ double MillisecondsPerTick(testing::FakePlatform& platform, TOrvitel& form) {
   return spent.count() / kTimedTicks;
 }
 
+// The command is made in place: it is the only copy the peer's text needs.
+void SetCustomText(TOrvitel& form, int number, size_t bytes) {
+  std::string command = "QustomText" + std::to_string(number) + "=";
+  command.append(bytes, 'x');
+  form.WMCopyData(kKestrovanWindow, 2, command);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,29 +87,21 @@ int main(int argc, char** argv) {
   platform.Advance(100);
   form->Timer2Timer();
   Report("baseline, after one tick");
-  {
-    // Made in place: the command is the only copy the peer's text needs.
-    std::string command = "QustomText1=";
-    command.append(mebibytes << 20, 'x');
-    form->WMCopyData(kKestrovanWindow, 2, command);
-  }
+  std::printf("tick: %.3f ms\n", MillisecondsPerTick(platform, *form));
+  char line[96];
+
+  SetCustomText(*form, 5, (mebibytes / 2) << 20);
   platform.Advance(100);
   form->Timer2Timer();
-  char line[96];
-  std::snprintf(line, sizeof line, "%zu MiB custom text 1 (shown), one tick", mebibytes);
+  std::snprintf(line, sizeof line, "%zu MiB custom text 5 (not shown), one tick", mebibytes / 2);
   Report(line);
+  std::printf("tick: %.3f ms\n", MillisecondsPerTick(platform, *form));
 
-  {
-    std::string command = "QustomText5=";
-    command.append((mebibytes / 2) << 20, 'y');
-    form->WMCopyData(kKestrovanWindow, 2, command);
-  }
-  std::snprintf(line, sizeof line, "and %zu MiB custom text 5 (not shown)", mebibytes / 2);
+  SetCustomText(*form, 1, mebibytes << 20);
+  platform.Advance(100);
+  form->Timer2Timer();
+  std::snprintf(line, sizeof line, "and %zu MiB custom text 1 (shown), one tick", mebibytes);
   Report(line);
-  std::printf("tick with both: %.3f ms\n", MillisecondsPerTick(platform, *form));
-  form->WMCopyData(kKestrovanWindow, 2, "QustomText5=");
-  form->WMCopyData(kKestrovanWindow, 2, "QustomText1=");
-  std::printf("tick with both empty: %.3f ms\n", MillisecondsPerTick(platform, *form));
-  Report("both emptied");
+  std::printf("tick: %.3f ms\n", MillisecondsPerTick(platform, *form));
   return 0;
 }
