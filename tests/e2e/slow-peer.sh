@@ -53,7 +53,8 @@ cp "$orvitel_exe" "$work/run/orvitel.exe"
 # No receiver: the texts do not need one, and the port stays unopened.
 {
   printf '[GPS]\r\nPort=49\r\n[OutPut]\r\n'
-  for n in 1 2 3 4 5 6 7 8; do printf 'Text%d=T%d\r\n' "$n" "$n"; done
+  # Custom text 0, empty at first, changes every slot at once.
+  for n in 1 2 3 4 5 6 7 8; do printf 'Text%d=T%d%%QustomText0%%\r\n' "$n" "$n"; done
   printf '[General]\r\nLogLevel=10\r\nLogFile=GpsLog.txt\r\n'
   printf 'GpsDataDir=%s\r\nSendSubtitleToKestrovan=1\r\n' "$(winpath "$work/run/track")"
 } >"$work/run/GpsSettings.ini"
@@ -81,16 +82,17 @@ echo "   texts received: $(grep -c 'from=orvitel' "$work/peer.log")"
 
 echo "== the session ends while the window holds a text"
 peer slow 0
-peer end-session-on Say3
+peer end-session-on Say3T3!
 [ "$reply" = 1 ] || fail "end-session-on not taken"
-# The next re-send window brings Say3 within 10 s.
-wait_for 30 grep -qs '^end-session Say3T3 -> 0$' "$work/peer.log" || fail "the session was not ended"
+# One tick sends all eight changed texts; the session ends inside the third.
+peer command 'QustomText0=!'
+wait_for 30 grep -qs '^end-session Say3T3! -> 0$' "$work/peer.log" || fail "the session was not ended"
 wait_for 30 bash -c "! kill -0 $orvitel_pid 2>/dev/null" || fail "program did not end"
 status=0
 wait "$orvitel_pid" || status=$?
 orvitel_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
-after=$(sed -n '/^end-session Say3T3/,$p' "$work/peer.log" | grep -c '^recv' || true)
+after=$(sed -n '/^end-session Say3T3!/,$p' "$work/peer.log" | grep -c '^recv' || true)
 [ "$after" -eq 0 ] || fail "$after texts were sent after the end of the session"
 tail -n 1 "$work/run/GpsLog.txt" | grep -q -- ': ---------Finishing----------'$'\r''$' ||
   fail "the finish marker is not the last log line"
