@@ -1,4 +1,6 @@
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/Orvitel.h"
 #include "core/Cp1251.h"
@@ -15,8 +17,11 @@ constexpr int32_t kCommandLogLevel = 8;
 // A failed send is logged once, and so is the first send that works again:
 // a hung peer must not fill the log ten times a second.
 bool TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload) {
-  if (target == 0) return true;
+  // After the shutdown steps nothing goes out, and a send that the session's
+  // end interrupted logs nothing after the finish marker.
+  if (target == 0 || Lifecycle.FDestroyed) return true;
   const bool delivered = FPlatform.SendCopyData(target, FPlatform.MainWindow(), kind, payload);
+  if (Lifecycle.FDestroyed) return delivered;
   if (!delivered && !Publishing.FPeerNotAnswering) {
     Publishing.FPeerNotAnswering = true;
     WriteLog(Cp1251("Окно получателя не отвечает, сообщения не доставлены"), 1);
@@ -43,9 +48,26 @@ bool TOrvitel::SendText(WindowHandle target, const std::string& text) {
   }
 }
 
+// No expansion shows more of a custom text than its cap, so no more is kept:
+// a peer must not be able to fill the PC's memory with them. The first cut of
+// the run is logged.
+std::string TOrvitel::KeptCustomText(int32_t index, std::string_view value) {
+  const size_t limit = Publishing.FMaxExpandedText;
+  if (value.size() <= limit) return std::string(value);
+  if (!Publishing.FCustomTextCutLogged) {
+    Publishing.FCustomTextCutLogged = true;
+    WriteLog(Cp1251("Строка QustomText") + std::to_string(index) + Cp1251(" обрезана до ") +
+                 std::to_string(limit) + Cp1251(" байт (получено ") + std::to_string(value.size()) +
+                 Cp1251(" байт)"),
+             1);
+  }
+  return std::string(value.substr(0, limit));
+}
+
 // Kestrovan's requests and commands. The sender is not identified: any window
 // may send them, so a payload is only ever a template or a command text.
 void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string& payload) {
+  if (Lifecycle.FDestroyed) return;
   if (kind == kCopyDataText) {
     // Our own reply would come back to us as a new request, again and again;
     // a request that arrives while a text of ours is out is not answered
@@ -60,17 +82,19 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
   switch (command.kind) {
     case KestrovanCommand::Kind::SetCustomText: {
       if (!Publishing.FGpsData) return;
+      std::string value = KeptCustomText(command.Index, command.Value);
+      ++Publishing.FCustomTextRevisions[command.Index];
       if (std::string* text = Publishing.FGpsData->FindCustomText(command.Index)) {
-        *text = command.Value;
+        *text = std::move(value);
         WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kCommandLogLevel);
       } else {
         WriteLog(Cp1251("Задана строка ") + LoggedPayload(payload), kCommandLogLevel);
-        Publishing.FGpsData->CustomTexts.push_back({command.Value, command.Index});
+        Publishing.FGpsData->CustomTexts.push_back({std::move(value), command.Index});
       }
       return;
     }
     case KestrovanCommand::Kind::ReplaceTemplate:
-      Settings.FTexts[command.Index] = command.Value;
+      Settings.FTexts[command.Index] = std::string(command.Value);
       WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kCommandLogLevel);
       return;
     case KestrovanCommand::Kind::None:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/BuildDate.h"
@@ -34,10 +35,21 @@ struct PublishingState {
   std::unique_ptr<TGpsDataType> FGpsData;                 // the live record
   std::array<std::string, kTextSlots + 1> FSentTexts;     // slots 1..8; [0] unused
   std::array<ExpansionMemo, kTextSlots + 1> FExpansions;  // the same slots
+  // Counts the sets of each custom text of FGpsData, for the memos: every
+  // change of a live custom text goes through WMCopyData, which counts it.
+  CustomTextRevisions FCustomTextRevisions{};
   TDateTime FLastResendTime = 0;
+  // The slots still to be sent once in the current re-send window.
+  std::array<bool, kTextSlots + 1> FResendDue{};
+  // The slot a tick begins with: the one after a send that timed out.
+  int FFirstSlot = 1;
+  // The slot the next window begins with: the one after this window's first
+  // time-out, or 0 while it met none.
+  int FNextWindowFirstSlot = 0;
   TDateTime FLastRecordTime = 0;
   bool FPeerNotAnswering = false;  // a send timed out; logged once until one succeeds
   bool FExpansionCutLogged = false;
+  bool FCustomTextCutLogged = false;
   // The program always cuts expansions at kMaxExpandedText; a check may
   // choose a shorter cut to reach it with short inputs.
   size_t FMaxExpandedText = kMaxExpandedText;
@@ -133,7 +145,7 @@ class TOrvitel {
                   long double course, int32_t bias);
   void AppendRecord(const TGpsDataType& record, TDateTime time);
   std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
-                             bool* usedNow = nullptr);
+                             bool* usedNow = nullptr, CustomTextSet* usedCustomTexts = nullptr);
   SubtitleResult MakeSubtitles(const std::string& videoPath);
 
   TOrvitelSettings Settings;
@@ -156,6 +168,10 @@ class TOrvitel {
   // False when another ordinary instance runs with these settings: then the
   // one log line is written and the quit request posted.
   bool ClaimInstance();
+  // The texts of the eight slots for Kestrovan, as far as this tick goes.
+  void PublishTexts(TDateTime now);
+  // A custom text's value as it is kept: cut to what an expansion can show.
+  std::string KeptCustomText(int32_t index, std::string_view value);
 
   RegionalSettings FRegional;
   std::vector<std::string> FArguments;

@@ -56,31 +56,59 @@ void TOrvitel::Timer2Timer() {
     Publishing.FLastRecordTime = now;
   }
 
-  const bool windowLapsed = ResendWindowLapsed(now, Publishing.FLastResendTime);
-  for (int slot = 1; slot <= kTextSlots; ++slot) {
+  PublishTexts(now);
+}
+
+// Each slot goes when its text changes, and unchanged once in each re-send
+// window. A send that timed out has either reached a slow peer, which still
+// shows it, or was dropped unseen because the peer was still busy with an
+// earlier one; either way it counts as sent, so that nothing piles up. The
+// tick ends there, so that it waits for one time-out at most, and the next
+// tick goes on with the slot after it. A window that met a time-out makes the
+// next one begin after its first: a peer that is slow with one text must not
+// drop the same next one in every window.
+void TOrvitel::PublishTexts(TDateTime now) {
+  PublishingState& state = Publishing;
+  if (ResendWindowLapsed(now, state.FLastResendTime)) {
+    state.FLastResendTime = now;
+    state.FResendDue.fill(true);
+    state.FFirstSlot = state.FNextWindowFirstSlot != 0 ? state.FNextWindowFirstSlot : 1;
+    state.FNextWindowFirstSlot = 0;
+  }
+  const int first = state.FFirstSlot;
+  state.FFirstSlot = 1;
+  for (int step = 0; step < kTextSlots; ++step) {
+    const int slot = (first - 1 + step) % kTextSlots + 1;
     // Taken anew for each slot: a send may end the form meanwhile.
-    const TGpsDataType* record = Publishing.FGpsData.get();
+    const TGpsDataType* record = state.FGpsData.get();
     // Between fixes a slot's inputs rarely change: its last text is reused.
     const std::string& text = Settings.FTexts[slot];
-    ExpansionMemo& memo = Publishing.FExpansions[slot];
-    const std::string* made = memo.Find(record, text, now, Settings.FMinSpeed);
+    ExpansionMemo& memo = state.FExpansions[slot];
+    const CustomTextRevisions& revisions = state.FCustomTextRevisions;
+    const std::string* made = memo.Find(record, text, now, Settings.FMinSpeed, revisions);
     if (made == nullptr) {
-      bool usedNow = false;
-      std::string newText = ExpandTemplate(record, text, now, &usedNow);
-      made = &memo.Remember(record, text, now, Settings.FMinSpeed, usedNow, std::move(newText));
+      ExpansionUse used;
+      std::string newText = ExpandTemplate(record, text, now, &used.Now, &used.CustomTexts);
+      made = &memo.Remember(record, text, now, Settings.FMinSpeed, revisions, used,
+                            std::move(newText));
     }
-    if (*made == Publishing.FSentTexts[slot] && !windowLapsed) continue;
+    if (*made == state.FSentTexts[slot] && !state.FResendDue[slot]) continue;
+    state.FResendDue[slot] = false;
     std::string expanded = *made;
-    if (!expanded.empty() && Settings.FSendSubtitleToKestrovan) {
-      // A peer that did not take this one in time gets the rest next tick.
-      if (!SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded))) {
-        Publishing.FSentTexts[slot] = std::move(expanded);
-        return;  // the lapse, if any, is still due
-      }
+    bool answered = true;
+    if (!expanded.empty() && Settings.FSendSubtitleToKestrovan)
+      answered = SendText(FPlatform.FindWindowByTitle(kKestrovanTitle), SayMessage(slot, expanded));
+    // The session may have ended while the send waited: nothing follows the
+    // shutdown steps.
+    if (Lifecycle.FDestroyed) return;
+    state.FSentTexts[slot] = std::move(expanded);
+    if (!answered) {
+      const int next = slot % kTextSlots + 1;
+      state.FFirstSlot = next;
+      if (state.FNextWindowFirstSlot == 0) state.FNextWindowFirstSlot = next;
+      return;
     }
-    Publishing.FSentTexts[slot] = std::move(expanded);
   }
-  if (windowLapsed) Publishing.FLastResendTime = now;
 }
 
 }  // namespace orvitel

@@ -22,11 +22,12 @@ TemplateContext ContextOf(const TOrvitel& form) {
 }  // namespace
 
 std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::string& text,
-                                     TDateTime now, bool* usedNow) {
+                                     TDateTime now, bool* usedNow, CustomTextSet* usedCustomTexts) {
   bool cut = false;
   TemplateContext context = ContextOf(*this);
   context.Cut = &cut;
   context.UsedNow = usedNow;
+  context.UsedCustomTexts = usedCustomTexts;
   std::string expanded = orvitel::ExpandTemplate(record, text, now, context);
   if (cut && !Publishing.FExpansionCutLogged) {
     Publishing.FExpansionCutLogged = true;

@@ -17,8 +17,6 @@
 namespace orvitel {
 namespace {
 
-constexpr int kCustomTextCount = 10;
-
 const std::string& StatusText(const TGpsDataType* record) {
   static const std::string kNoRecord = Cp1251("Нет данных GPS");
   if (record == nullptr) return kNoRecord;
@@ -187,9 +185,20 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
     return Remembered(cache ? &cache->GpsTime : nullptr, value,
                       [&] { return TimeToStr(value, regional); });
   });
+  // The position goes in before the custom texts, like every other value: a
+  // custom text that holds these names is inserted as it is.
+  const auto position = [&](bool latitude) {
+    const std::optional<TPosition> where =
+        record != nullptr ? GetRecordPosition(*record) : std::nullopt;
+    if (!where) return noData;
+    return DegreesText(latitude ? where->Latitude : where->Longitude, regional.DecimalSeparator);
+  };
+  replace(kLatitude, [&] { return position(true); });
+  replace(kLongitude, [&] { return position(false); });
   if (work.find("%QustomText") != std::string::npos) {
     for (int n = 0; n < kCustomTextCount; ++n) {
       replace("%QustomText" + std::to_string(n) + "%", [&] {
+        if (context.UsedCustomTexts != nullptr) *context.UsedCustomTexts |= CustomTextBit(n);
         if (context.CustomTexts != nullptr)
           for (const TCustomText& entry : *context.CustomTexts)
             if (entry.Index == n) return entry.Text;
@@ -197,17 +206,6 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
       });
     }
   }
-  // The position comes last, and only for a template that asks for it: a
-  // custom text that happens to hold these names stays as it always was.
-  const auto position = [&](bool latitude) {
-    const std::optional<TPosition> where =
-        record != nullptr ? GetRecordPosition(*record) : std::nullopt;
-    if (!where) return noData;
-    return DegreesText(latitude ? where->Latitude : where->Longitude, regional.DecimalSeparator);
-  };
-  if (text.find(kLatitude) != std::string::npos) replace(kLatitude, [&] { return position(true); });
-  if (text.find(kLongitude) != std::string::npos)
-    replace(kLongitude, [&] { return position(false); });
   return done();
 }
 

@@ -2,6 +2,7 @@
 // Template expansion: a subtitle template with placeholders such as %Speed%
 // or %GPSTime% becomes the text of one subtitle line.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct TemplateCache {
 // bound on what custom texts that name each other can make.
 inline constexpr size_t kMaxExpandedText = 64 * 1024;
 
+// %QustomText0% .. %QustomText9%.
+inline constexpr int kCustomTextCount = 10;
+// A set of custom text numbers, one bit each.
+using CustomTextSet = uint16_t;
+constexpr CustomTextSet CustomTextBit(int number) {
+  return static_cast<CustomTextSet>(1u << number);
+}
+
 // What an expansion takes besides the record, the template and the moment.
 struct TemplateContext {
   double MinSpeed = 0;  // km/h; a lower speed shows as 0 in %Speed%
@@ -35,6 +44,9 @@ struct TemplateContext {
   TemplateCache* Cache = nullptr;  // optional
   bool* Cut = nullptr;             // optional; set when an expansion was cut at its limit
   bool* UsedNow = nullptr;         // optional; set when the moment went into the text
+  // Optional: gains the number of every custom text whose name the text held
+  // at its turn, the ones named only inside other custom texts included.
+  CustomTextSet* UsedCustomTexts = nullptr;
   // The program always cuts at kMaxExpandedText; a check may choose a
   // shorter cut to reach it with short inputs.
   size_t MaxText = kMaxExpandedText;

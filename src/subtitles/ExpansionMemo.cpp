@@ -19,37 +19,31 @@ ExpansionMemo::RecordValues ExpansionMemo::ValuesOf(const TGpsDataType* record) 
   return values;
 }
 
-bool ExpansionMemo::SameCustomTexts(const TGpsDataType* record,
-                                    const std::vector<TCustomText>& texts) {
-  static const std::vector<TCustomText> kNone;
-  const std::vector<TCustomText>& current = record != nullptr ? record->CustomTexts : kNone;
-  if (current.size() != texts.size()) return false;
-  for (size_t i = 0; i < texts.size(); ++i)
-    if (current[i].Index != texts[i].Index || current[i].Text != texts[i].Text) return false;
+bool ExpansionMemo::SameCustomTexts(const CustomTextRevisions& revisions) const {
+  for (int n = 0; n < kCustomTextCount; ++n)
+    if ((FUsed.CustomTexts & CustomTextBit(n)) != 0 && revisions[n] != FRevisions[n]) return false;
   return true;
 }
 
 const std::string* ExpansionMemo::Find(const TGpsDataType* record, const std::string& text,
-                                       TDateTime now, double minSpeed) const {
+                                       TDateTime now, double minSpeed,
+                                       const CustomTextRevisions& revisions) const {
   if (!FValid || text != FText || std::bit_cast<uint64_t>(minSpeed) != FMinSpeed) return nullptr;
-  if (FUsedNow && std::bit_cast<uint64_t>(now) != FNow) return nullptr;
-  if (!(ValuesOf(record) == FRecord) || !SameCustomTexts(record, FCustomTexts)) return nullptr;
+  if (FUsed.Now && std::bit_cast<uint64_t>(now) != FNow) return nullptr;
+  if (!(ValuesOf(record) == FRecord) || !SameCustomTexts(revisions)) return nullptr;
   return &FExpanded;
 }
 
 const std::string& ExpansionMemo::Remember(const TGpsDataType* record, const std::string& text,
-                                           TDateTime now, double minSpeed, bool usedNow,
-                                           std::string expanded) {
+                                           TDateTime now, double minSpeed,
+                                           const CustomTextRevisions& revisions,
+                                           const ExpansionUse& used, std::string expanded) {
   FValid = true;
   FRecord = ValuesOf(record);
-  if (record != nullptr) {
-    FCustomTexts = record->CustomTexts;
-  } else {
-    FCustomTexts.clear();
-  }
   FText = text;
   FMinSpeed = std::bit_cast<uint64_t>(minSpeed);
-  FUsedNow = usedNow;
+  FUsed = used;
+  FRevisions = revisions;
   FNow = std::bit_cast<uint64_t>(now);
   FExpanded = std::move(expanded);
   return FExpanded;

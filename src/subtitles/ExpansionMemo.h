@@ -6,28 +6,40 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/DateTime.h"
+#include "subtitles/ExpandTemplate.h"
 #include "track/GpsDataType.h"
 
 namespace orvitel {
 
+// How many times each live custom text has been set. A memo tells a changed
+// custom text by its count: a peer may set texts of any size, and neither
+// copying them for every slot nor comparing them every tick would do.
+using CustomTextRevisions = std::array<uint64_t, kCustomTextCount>;
+
+// What an expansion used besides the record, the template and the threshold.
+struct ExpansionUse {
+  bool Now = false;               // the moment went into the text (%Date%, %Time%)
+  CustomTextSet CustomTexts = 0;  // the custom texts whose names it met
+};
+
 class ExpansionMemo {
  public:
   // The text last made from these inputs, or nullptr when any of them
-  // differs. The moment counts only when it went into the text (%Date%,
-  // %Time%). The regional settings are not compared: they are the form's,
-  // fixed for its life.
+  // differs. The moment counts only when it went into the text, a custom
+  // text only when its name was met. The regional settings are not
+  // compared: they are the form's, fixed for its life.
   const std::string* Find(const TGpsDataType* record, const std::string& text, TDateTime now,
-                          double minSpeed) const;
+                          double minSpeed, const CustomTextRevisions& revisions) const;
   // Keeps the expansion and what it was made from; returns the text kept.
   const std::string& Remember(const TGpsDataType* record, const std::string& text, TDateTime now,
-                              double minSpeed, bool usedNow, std::string expanded);
+                              double minSpeed, const CustomTextRevisions& revisions,
+                              const ExpansionUse& used, std::string expanded);
 
  private:
-  // Everything of the record an expansion can read; doubles by their bits,
-  // so that a NaN equals itself.
+  // Everything of the record an expansion can read, apart from the custom
+  // texts; doubles by their bits, so that a NaN equals itself.
   struct RecordValues {
     bool Present = false;
     uint64_t GpsTime = 0, Speed = 0, Heading = 0, TzBias = 0;
@@ -36,14 +48,14 @@ class ExpansionMemo {
     bool operator==(const RecordValues&) const = default;
   };
   static RecordValues ValuesOf(const TGpsDataType* record);
-  static bool SameCustomTexts(const TGpsDataType* record, const std::vector<TCustomText>& texts);
+  bool SameCustomTexts(const CustomTextRevisions& revisions) const;
 
   bool FValid = false;
   RecordValues FRecord;
-  std::vector<TCustomText> FCustomTexts;
   std::string FText;
   uint64_t FMinSpeed = 0;
-  bool FUsedNow = false;
+  ExpansionUse FUsed;
+  CustomTextRevisions FRevisions{};
   uint64_t FNow = 0;
   std::string FExpanded;
 };

@@ -27,7 +27,7 @@ KestrovanCommand ParseKestrovanCommand(std::string_view payload) {
     if (payload[equalsAt] != '=') continue;
     const char digit = payload[digitAt];
     if (digit < form.Lowest || digit > form.Highest) continue;
-    return {form.Kind, digit - '0', std::string(payload.substr(equalsAt + 1))};
+    return {form.Kind, digit - '0', payload.substr(equalsAt + 1)};
   }
   return {};
 }

@@ -19,7 +19,9 @@ struct KestrovanCommand {
   enum class Kind { None, SetCustomText, ReplaceTemplate };
   Kind kind = Kind::None;
   int32_t Index = 0;
-  std::string Value;
+  // Part of the payload, which must outlive it: a value of any size is not
+  // copied before its user has decided how much of it to keep.
+  std::string_view Value;
 };
 
 KestrovanCommand ParseKestrovanCommand(std::string_view payload);

@@ -189,6 +189,18 @@ TEST_F(KestrovanExchange, ACustomTextChangedBetweenTicksIsSentAtTheNextTick) {
   EXPECT_EQ(Says(), (std::vector<std::string>{"Say1[]", "Say1[first]", "Say1[second]"}));
 }
 
+// A peer's custom text that holds a placeholder's name is shown as the peer
+// wrote it, next to the template's own position.
+TEST_F(KestrovanExchange, ACustomTextHoldingPositionNamesIsShownAsWritten) {
+  StartReader();
+  form->WMCopyData(kKestrovanWindow, 2, "Text1=%QustomText1% at %Latitude% %Longitude%");
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText1=[%Latitude%,%Longitude%,%Speed%]");
+  Fix(platform.Clock - 3.0 / 24);  // 55 deg 40.1234' N, 37 deg 36.5678' E
+  Tick(0);
+  EXPECT_EQ(Says(), std::vector<std::string>{
+                        "Say1[%Latitude%,%Longitude%,%Speed%] at 55.668723 37.609463"});
+}
+
 TEST_F(KestrovanExchange, TemplateCommandReplacesTheSlotForTheNextTick) {
   StartReader();
   form->Settings.FTexts[1] = "old";
@@ -243,12 +255,24 @@ TEST_F(KestrovanExchange, IgnoredMessagesChangeNothingAndLogNothing) {
   EXPECT_TRUE(LogLines().empty());
 }
 
-TEST_F(KestrovanExchange, MegabytePayloadsAreTakenWholeAndTheirExpansionIsCut) {
+// A template is taken whole; a custom text is kept as far as an expansion
+// can show it, and the first cut is logged.
+TEST_F(KestrovanExchange, MegabytePayloadsAreTakenAsFarAsTheyCanBeShown) {
   const std::string big(4 * 1024 * 1024, '\xAB');
   form->WMCopyData(kKestrovanWindow, 2, "Text8=" + big);
   EXPECT_EQ(form->Settings.FTexts[8], big);
   form->WMCopyData(kKestrovanWindow, 2, "QustomText1=" + big);
-  EXPECT_EQ(*form->Publishing.FGpsData->FindCustomText(1), big);
+  EXPECT_EQ(*form->Publishing.FGpsData->FindCustomText(1), big.substr(0, kMaxExpandedText));
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText2=" + big);
+  EXPECT_EQ(form->Publishing.FGpsData->FindCustomText(2)->size(), kMaxExpandedText);
+  const std::vector<std::string> lines = LogLines();
+  const auto cuts = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(
+               Cp1251(": Строка QustomText1 обрезана до 65536 байт (получено 4194304 байт)")) !=
+           std::string::npos;
+  });
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(lines.size(), 4u) << "three commands and one cut";
   form->WMCopyData(kRequester, 1, big + "%QustomText1%");
   ASSERT_EQ(platform.Sent.size(), 1u);
   EXPECT_EQ(platform.Sent[0].Payload, big.substr(0, kMaxExpandedText));

@@ -199,15 +199,19 @@ TEST_F(PublishingCycle, AHungPeerIsLoggedOnceAndRecordingGoesOn) {
   const std::string failed = Cp1251("Окно получателя не отвечает");
   const std::string back = Cp1251("Окно получателя снова принимает");
   EXPECT_EQ(count(failed), 1);
-  // A failed send leaves the later slots of its tick for the next one.
-  for (const std::string& say : Says()) EXPECT_EQ(say.rfind("Say1", 0), 0u) << say;
+  // A failed send leaves the later slots of its tick for the next one, which
+  // goes on with them.
+  const std::vector<std::string> hung = Says();
+  EXPECT_NE(std::find(hung.begin(), hung.end(), "Say2two"), hung.end());
   platform.HungWindows.clear();
   const size_t before = Says().size();
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(count(failed), 1);
   EXPECT_EQ(count(back), 1);
+  // The text that timed out reached the peer late: it is not sent again.
   const std::vector<std::string> says = Says();
-  EXPECT_NE(std::find(says.begin() + before, says.end(), "Say2two"), says.end());
+  EXPECT_GT(says.size(), before);
+  EXPECT_EQ(std::count(says.begin(), says.end(), "Say2two"), 1);
 }
 
 // A track folder that cannot take records (a full disk, a lost drive) must
@@ -347,10 +351,10 @@ TEST_F(PublishingCycle, EmptyExpansionIsNeverSentButStillRemembered) {
   Tick();
   Tick(10500);  // a lapse: still nothing to send
   EXPECT_TRUE(Says().empty());
-  form->Publishing.FGpsData->CustomTexts.push_back({"now set", 7});
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText7=now set");
   Tick();
   EXPECT_EQ(Says(), std::vector<std::string>{"Say4now set"});
-  form->Publishing.FGpsData->CustomTexts[0].Text = "";
+  form->WMCopyData(kKestrovanWindow, 2, "QustomText7=");
   Tick();
   EXPECT_EQ(form->Publishing.FSentTexts[4], "");
   EXPECT_EQ(Says().size(), 1u);

@@ -13,3 +13,12 @@ if(WIN32)
   # send its texts to our "Kestrovan".
   set_tests_properties(shell_e2e PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 endif()
+
+if(WIN32)
+  # A capture window that answers too late, and a session that ends while it
+  # holds a text. Alone, for the same reason.
+  add_test(NAME slow_peer_e2e
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/slow-peer.sh
+      $<TARGET_FILE:orvitel> $<TARGET_FILE:kestrovan-peer>)
+  set_tests_properties(slow_peer_e2e PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+endif()

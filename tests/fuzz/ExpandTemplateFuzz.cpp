@@ -1,6 +1,6 @@
 // Template expansion with any template, custom texts and record, against a
 // slow expansion done the way the rules read: eight GPS and clock
-// placeholders, then %QustomText0%..9%, then the position, each replaced left
+// placeholders and the position, then %QustomText0%..9%, each replaced left
 // to right with a naive scan, each value made only when its placeholder is
 // there, the text cut at the cap after every pass that replaced and at the
 // end. A cache kept across records must not change a single byte. ReplaceAll
@@ -139,6 +139,7 @@ struct Expansion {
 Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateTime now,
                           const TemplateContext& c) {
   const std::string none = "---";
+  const std::optional<std::pair<double, double>> where = r ? Position(*r) : std::nullopt;
   using Make = std::function<std::string()>;
   const std::pair<const char*, Make> passes[] = {
       {"%GpsStatus%", [&] { return StatusText(r); }},
@@ -150,6 +151,10 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
       {"%Time%", [&] { return TimeToStr(now, *c.Regional); }},
       {"%GPSDate%", [&] { return r ? DateToStr(GpsLocal(*r), *c.Regional) : none; }},
       {"%GPSTime%", [&] { return r ? TimeToStr(GpsLocal(*r), *c.Regional) : none; }},
+      {"%Latitude%",
+       [&] { return where ? Degrees(where->first, c.Regional->DecimalSeparator) : none; }},
+      {"%Longitude%",
+       [&] { return where ? Degrees(where->second, c.Regional->DecimalSeparator) : none; }},
   };
   Expansion out{text};
   const auto cap = [&] {
@@ -175,15 +180,6 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
       }
     pass("%QustomText" + std::to_string(n) + "%", [&] { return value; });
   }
-  // Only a template that names the position gets it, wherever the name
-  // stands by then.
-  const std::optional<std::pair<double, double>> where = r ? Position(*r) : std::nullopt;
-  if (text.find("%Latitude%") != std::string::npos)
-    pass("%Latitude%",
-         [&] { return where ? Degrees(where->first, c.Regional->DecimalSeparator) : none; });
-  if (text.find("%Longitude%") != std::string::npos)
-    pass("%Longitude%",
-         [&] { return where ? Degrees(where->second, c.Regional->DecimalSeparator) : none; });
   cap();
   return out;
 }

@@ -3,6 +3,7 @@
 //   "Text" 1-8 "=" value         (6 characters at least)
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Check.h"
 #include "subtitles/KestrovanCommand.h"
@@ -10,7 +11,7 @@
 namespace orvitel::fuzz {
 namespace {
 
-KestrovanCommand Reference(const std::string& p) {
+KestrovanCommand Reference(std::string_view p) {
   using Kind = KestrovanCommand::Kind;
   if (p.size() >= 12 && p.substr(0, 10) == "QustomText" && p[11] == '=' && p[10] >= '0' &&
       p[10] <= '9')

@@ -9,8 +9,14 @@
 //   recv kind=K from=orvitel|self|0|0xHEX size=N data=ESCAPED (cut after 4096
 //        bytes, with "..." appended)
 //   done SEQ COMMAND... -> RESULT        (SEQ counts command lines from 1)
+//   end-session SAY -> RESULT            (see "end-session-on" below)
 // ESCAPED keeps printable ASCII and writes every other byte, and the
 // backslash, as \xNN. Commands use the same escapes; see RunCommand.
+// Two commands change how a text from Orvitel is taken: "slow MS" makes the
+// window take MS milliseconds over each (0: at once again), and
+// "end-session-on PREFIX" makes it end the session, once, from inside its
+// handling of the next text that starts with PREFIX, as Windows can while
+// Orvitel waits for that send.
 
 // clang-format off
 #include <windows.h>
@@ -38,6 +44,8 @@ std::string gCommandFile;
 std::streamoff gCommandOffset = 0;
 int gSequence = 0;
 HWND gWindow = nullptr;
+DWORD gSlowMs = 0;
+std::string gEndSessionOn;  // empty: not armed
 
 std::string Escape(const char* data, size_t size) {
   std::string out;
@@ -164,6 +172,14 @@ std::string RunCommand(const std::string& line) {
   if (name == "null-data")  // null-data KIND: no bytes and no pointer
     return SendCopyData(static_cast<ULONG_PTR>(std::stoull(rest, nullptr, 0)),
                         reinterpret_cast<WPARAM>(gWindow), std::string(), true);
+  if (name == "slow") {
+    gSlowMs = static_cast<DWORD>(std::stoul(rest));
+    return "1";
+  }
+  if (name == "end-session-on") {
+    gEndSessionOn = Unescape(rest);
+    return gEndSessionOn.empty() ? "0" : "1";
+  }
   if (name == "query-end-session") return Send(Orvitel(), WM_QUERYENDSESSION, 0, 0);
   if (name == "end-session")  // end-session 1|0: the session ends, or goes on
     return Send(Orvitel(), WM_ENDSESSION, std::stoull(rest, nullptr, 0), 0);
@@ -229,6 +245,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (bytes != nullptr && data->cbData > kLongestLogged)
         line += Escape(bytes, kLongestLogged) + "...";
       Log(line);
+      if (Describe(wParam) != "orvitel" || bytes == nullptr) return 0;
+      const std::string text(bytes, data->cbData);
+      if (!gEndSessionOn.empty() && text.rfind(gEndSessionOn, 0) == 0) {
+        gEndSessionOn.clear();
+        Log("end-session " + Escape(text.data(), text.size()) + " -> " +
+            Send(Orvitel(), WM_ENDSESSION, TRUE, 0));
+      }
+      if (gSlowMs != 0) Sleep(gSlowMs);
       return 0;
     }
     case WM_TIMER:

@@ -190,10 +190,16 @@ TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
   EXPECT_EQ(ExpandTemplate(&southWest, both, kNow, {2, nullptr, &english}), "0.000000 180.000000");
   EXPECT_EQ(ExpandTemplate(&nowhere, both, kNow, {2, nullptr, &english}), "--- ---");
   EXPECT_EQ(ExpandTemplate(nullptr, both, kNow, {2, nullptr, &english}), "--- ---");
-  // Only a template that names them gets them: a custom text holding the
-  // names shows them literally, as before there were such placeholders.
-  const std::vector<TCustomText> live = {{"%Latitude%", 1}};
-  EXPECT_EQ(ExpandTemplate(&placed, "%QustomText1%", kNow, {2, &live, &english}), "%Latitude%");
+  // A custom text holding the names shows them literally, as before there
+  // were such placeholders, also beside a template's own.
+  const std::vector<TCustomText> live = {{"%Latitude%", 1}, {"<%Longitude%>", 2}};
+  const std::pair<std::string, std::string> literal[] = {
+      {"%QustomText1%", "%Latitude%"},
+      {"%QustomText1% %Latitude%", "%Latitude% 55.755812"},
+      {"%Longitude%%QustomText2%%Latitude%", "-37.617300<%Longitude%>55.755812"},
+  };
+  for (const auto& [text, expanded] : literal)
+    EXPECT_EQ(ExpandTemplate(&placed, text, kNow, {2, &live, &english}), expanded) << text;
 }
 
 TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {

@@ -23,6 +23,7 @@ TGpsDataType Fix() {
 
 const std::string kText = "%Speed% km/h %QustomText1% %Latitude%";
 constexpr TDateTime kNow = 45428.5;
+const CustomTextRevisions kNoneSet{};
 
 // Whatever an expansion reads, changed, makes the memo miss; what it does not
 // read (the record's own time stamp) does not.
@@ -41,42 +42,58 @@ TEST(ExpansionMemo, MissesWhenAnythingTheExpansionReadsChanges) {
       {"status", [](TGpsDataType& r) { r.Status = 1; }, true},
       {"zone bias", [](TGpsDataType& r) { r.TzBias = 0; }, true},
       {"position", [](TGpsDataType& r) { SetRecordPosition(r, 59.9, 30.3); }, true},
-      {"custom text", [](TGpsDataType& r) { r.CustomTexts[0].Text = "Tver"; }, true},
-      {"custom text index", [](TGpsDataType& r) { r.CustomTexts[0].Index = 2; }, true},
-      {"another custom text",
-       [](TGpsDataType& r) {
-         r.CustomTexts.push_back({"x", 3});
-       },
-       true},
   };
   for (const Change& change : changes) {
     ExpansionMemo memo;
     const TGpsDataType before = Fix();
-    memo.Remember(&before, kText, kNow, 0, false, "made");
+    memo.Remember(&before, kText, kNow, 0, kNoneSet, {}, "made");
     TGpsDataType after = Fix();
     change.apply(after);
-    EXPECT_EQ(memo.Find(&after, kText, kNow, 0) == nullptr, change.misses) << change.legend;
+    EXPECT_EQ(memo.Find(&after, kText, kNow, 0, kNoneSet) == nullptr, change.misses)
+        << change.legend;
   }
 
   ExpansionMemo memo;
   const TGpsDataType fix = Fix();
-  EXPECT_EQ(memo.Find(&fix, kText, kNow, 0), nullptr) << "nothing remembered yet";
-  memo.Remember(&fix, kText, kNow, 0, false, "made");
-  ASSERT_NE(memo.Find(&fix, kText, kNow, 0), nullptr);
-  EXPECT_EQ(*memo.Find(&fix, kText, kNow, 0), "made");
-  EXPECT_EQ(memo.Find(&fix, kText + " ", kNow, 0), nullptr) << "another template";
-  EXPECT_EQ(memo.Find(&fix, kText, kNow, 5), nullptr) << "another threshold";
-  EXPECT_EQ(memo.Find(nullptr, kText, kNow, 0), nullptr) << "no record";
+  EXPECT_EQ(memo.Find(&fix, kText, kNow, 0, kNoneSet), nullptr) << "nothing remembered yet";
+  memo.Remember(&fix, kText, kNow, 0, kNoneSet, {}, "made");
+  ASSERT_NE(memo.Find(&fix, kText, kNow, 0, kNoneSet), nullptr);
+  EXPECT_EQ(*memo.Find(&fix, kText, kNow, 0, kNoneSet), "made");
+  EXPECT_EQ(memo.Find(&fix, kText + " ", kNow, 0, kNoneSet), nullptr) << "another template";
+  EXPECT_EQ(memo.Find(&fix, kText, kNow, 5, kNoneSet), nullptr) << "another threshold";
+  EXPECT_EQ(memo.Find(nullptr, kText, kNow, 0, kNoneSet), nullptr) << "no record";
 }
 
 TEST(ExpansionMemo, TheMomentCountsOnlyWhenItWentIntoTheText) {
   const TGpsDataType fix = Fix();
   ExpansionMemo memo;
-  memo.Remember(&fix, kText, kNow, 0, false, "made");
-  EXPECT_NE(memo.Find(&fix, kText, kNow + 0.5, 0), nullptr);
-  memo.Remember(&fix, kText, kNow, 0, true, "made");
-  EXPECT_NE(memo.Find(&fix, kText, kNow, 0), nullptr);
-  EXPECT_EQ(memo.Find(&fix, kText, kNow + 1.0 / 86400000, 0), nullptr);
+  memo.Remember(&fix, kText, kNow, 0, kNoneSet, {}, "made");
+  EXPECT_NE(memo.Find(&fix, kText, kNow + 0.5, 0, kNoneSet), nullptr);
+  memo.Remember(&fix, kText, kNow, 0, kNoneSet, {.Now = true}, "made");
+  EXPECT_NE(memo.Find(&fix, kText, kNow, 0, kNoneSet), nullptr);
+  EXPECT_EQ(memo.Find(&fix, kText, kNow + 1.0 / 86400000, 0, kNoneSet), nullptr);
+}
+
+// A custom text counts only when the expansion met its name, in the template
+// or inside another custom text; it is told changed by its count of sets.
+TEST(ExpansionMemo, ACustomTextCountsOnlyWhenItsNameWasMet) {
+  const TGpsDataType fix = Fix();
+  const std::vector<TCustomText> live = {{"%QustomText4%", 1}, {"four", 4}, {"seven", 7}};
+  TemplateContext context;
+  context.CustomTexts = &live;
+  ExpansionUse used;
+  context.UsedCustomTexts = &used.CustomTexts;
+  const std::string made = ExpandTemplate(&fix, kText, kNow, context);
+  EXPECT_EQ(used.CustomTexts, CustomTextBit(1) | CustomTextBit(4));
+
+  ExpansionMemo memo;
+  memo.Remember(&fix, kText, kNow, 0, kNoneSet, used, made);
+  for (int n = 0; n < kCustomTextCount; ++n) {
+    CustomTextRevisions revisions{};
+    revisions[n] = 1;
+    const bool named = n == 1 || n == 4;
+    EXPECT_EQ(memo.Find(&fix, kText, kNow, 0, revisions) == nullptr, named) << n;
+  }
 }
 
 // The expansion says when it used the moment, also where earlier

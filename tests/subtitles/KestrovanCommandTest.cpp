@@ -70,7 +70,8 @@ TEST(KestrovanCommand, MalformedPayloadsAreNoCommand) {
 
 TEST(KestrovanCommand, HugeValueIsTakenWhole) {
   const std::string value(3 * 1024 * 1024, '\xE9');
-  const KestrovanCommand command = ParseKestrovanCommand("Text5=" + value);
+  const std::string payload = "Text5=" + value;
+  const KestrovanCommand command = ParseKestrovanCommand(payload);
   EXPECT_EQ(command.kind, Kind::ReplaceTemplate);
   EXPECT_EQ(command.Index, 5);
   EXPECT_EQ(command.Value, value);
