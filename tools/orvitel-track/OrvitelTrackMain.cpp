@@ -13,7 +13,9 @@
 //   orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] <file or dir>...
 //       the records of day files, or of a directory's day files, as a GPX
 //       track or as CSV (see ExportCommand.cpp)
-// Times are yyyy-mm-ddThh:mm:ss.zzz; dir ends in the path delimiter.
+// Times are yyyy-mm-ddThh:mm:ss.zzz; dir is an existing folder, with or
+// without its trailing separator. A record that cannot be written ends the
+// command with the day file and the reason on stderr and exit status 1.
 // Positions are degrees, north and east positive, with a '.' decimal point.
 
 #include <algorithm>
@@ -26,10 +28,14 @@
 #include <string>
 
 #include "ExportCommand.h"
+#include "ToolPlatform.h"
 #include "TrackText.h"
+#include "core/FileSystem.h"
 #include "core/Numbers.h"
+#include "core/Paths.h"
 #include "track/BinaryFile.h"
 #include "track/RecordPosition.h"
+#include "track/TrackAppender.h"
 #include "track/TrackFiles.h"
 
 using namespace orvitel;
@@ -43,17 +49,67 @@ constexpr char kPositionPrefix[] = "pos=";
 constexpr double kMetresPerDegree = 111320.0;
 constexpr double kKmPerHourInMetresPerSecond = 3.6;
 
+const char kUsage[] =
+    "usage: orvitel-track dump <file>\n"
+    "       orvitel-track add <dir> <local time> <speed> [status] [bias minutes] "
+    "[pos=lat,lon] [index=text ...]\n"
+    "       orvitel-track drive <dir> <first local time> <count> [step ms] "
+    "[pos=lat,lon]\n"
+    "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
+    "<file or dir>...\n"
+    "Times are yyyy-mm-ddThh:mm:ss.zzz (the milliseconds may be left out); export's\n"
+    "--from and --to also take \"yyyy-mm-dd hh:nn:ss\" or a date alone.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orvitel-track dump <file>\n"
-               "       orvitel-track add <dir> <local time> <speed> [status] [bias minutes] "
-               "[pos=lat,lon] [index=text ...]\n"
-               "       orvitel-track drive <dir> <first local time> <count> [step ms] "
-               "[pos=lat,lon]\n"
-               "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
-               "<file or dir>...\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
+
+// The usage, after the value that made no sense.
+int BadValue(const char* command, const std::string& what, const std::string& value) {
+  std::fprintf(stderr, "orvitel-track %s: \"%s\" is not %s\n", command, value.c_str(),
+               what.c_str());
+  return Usage();
+}
+
+constexpr char kTimeForm[] = "a time (yyyy-mm-ddThh:mm:ss.zzz)";
+
+// The day files go into the folder, whether or not it is named with its
+// trailing separator.
+std::string FolderPrefix(const std::string& dir) {
+  if (dir.empty() || IsPathDelimiter(dir.back()) || dir.back() == '/') return dir;
+  return dir + kPathDelimiter;
+}
+
+// Appends as the recorder does, and says why when the record is not written:
+// the appender itself only logs.
+class CheckedAppender {
+ public:
+  bool Append(const std::string& dir, const TGpsDataType& record, TDateTime time) {
+    const std::string name = GpsDataFileName(dir, time);
+    std::string bare = dir;
+    while (bare.size() > 1 && (IsPathDelimiter(bare.back()) || bare.back() == '/')) bare.pop_back();
+    if (dir.empty() || !DirectoryExists(bare)) return Failed(name, "no such folder");
+    const int64_t before = PathInfoOf(name).Size;
+    std::string reason = "the record was not written";
+    FAppender.Append(dir, record, time, [&](const std::string& message, int32_t) {
+      const size_t at = message.find(name + ": ");
+      if (at != std::string::npos) reason = message.substr(at + name.size() + 2);
+    });
+    const PathInfo after = PathInfoOf(name);
+    if (after.Kind == PathKind::File && after.Size > before) return true;
+    return Failed(name, reason);
+  }
+
+ private:
+  static bool Failed(const std::string& name, const std::string& reason) {
+    std::fprintf(stderr, "orvitel-track: cannot append to %s: %s\n", name.c_str(),
+                 tools::TerminalText(reason).c_str());
+    return false;
+  }
+
+  TrackAppender FAppender;
+};
 
 int Dump(const std::string& path) {
   TBinaryFile file(path, TBinaryFile::Mode::Read);
@@ -92,6 +148,7 @@ std::optional<TPosition> ParsePosition(const std::string& arg) {
 int Add(int argc, char** argv) {
   if (argc < 5) return Usage();
   const auto local = tools::ParseTimestamp(argv[3]);
+  if (!local) return BadValue("add", kTimeForm, argv[3]);
   char* end = nullptr;
   const double speed = std::strtod(argv[4], &end);
   int32_t status = 4, bias = kDefaultBiasMinutes;
@@ -113,8 +170,7 @@ int Add(int argc, char** argv) {
     if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
     record.CustomTexts.push_back({entry.substr(eq + 1), index});
   }
-  AppendRecord(argv[2], record, record.LocalTime);
-  return 0;
+  return CheckedAppender().Append(FolderPrefix(argv[2]), record, record.LocalTime) ? 0 : 1;
 }
 
 // Where a drive at this speed and course is after the step.
@@ -133,6 +189,7 @@ TPosition Moved(const TPosition& from, double kmPerHour, double course, int32_t 
 int Drive(int argc, char** argv) {
   if (argc < 5) return Usage();
   const auto first = tools::ParseTimestamp(argv[3]);
+  if (!first) return BadValue("drive", kTimeForm, argv[3]);
   int32_t count = 0, step = 1000;
   if (!first || !ParseInt(argv[4], count)) return Usage();
   std::optional<TPosition> position;
@@ -145,6 +202,8 @@ int Drive(int argc, char** argv) {
       return Usage();
     }
   }
+  const std::string dir = FolderPrefix(argv[2]);
+  CheckedAppender appender;
   TGpsDataType record;
   for (int32_t i = 0; i < count; ++i) {
     const TDateTime local = *first + static_cast<double>(i) * step / 86400000.0;
@@ -158,7 +217,7 @@ int Drive(int argc, char** argv) {
       SetRecordPosition(record, position->Latitude, position->Longitude);
       position = Moved(*position, speed, record.Heading, step);
     }
-    AppendRecord(argv[2], record, local);
+    if (!appender.Append(dir, record, local)) return 1;
   }
   return 0;
 }
@@ -166,6 +225,10 @@ int Drive(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   try {
