@@ -50,7 +50,9 @@ VideoListing ListVideos(const std::vector<std::string>& paths) {
   VideoListing listing;
   for (const std::string& path : paths) {
     if (FileExists(path)) {
-      listing.Videos.push_back(path);
+      // Its SRT file would replace the one of a video if the file were taken:
+      // a wildcard easily names a video's SRT file with it.
+      (IsVideoFileName(path) ? listing.Videos : listing.NotVideos).push_back(path);
       continue;
     }
     auto names = IsFolder(path) ? ListDirectory(path) : std::nullopt;
@@ -59,10 +61,12 @@ VideoListing ListVideos(const std::vector<std::string>& paths) {
       continue;
     }
     std::sort(names->begin(), names->end());
+    const size_t before = listing.Videos.size();
     for (const std::string& name : *names) {
       const std::string video = InFolder(path, name);
       if (IsVideoFileName(name) && FileExists(video)) listing.Videos.push_back(video);
     }
+    if (listing.Videos.size() == before) listing.EmptyFolders.push_back(path);
   }
   return listing;
 }
