@@ -86,6 +86,8 @@ status=0
 has err "cannot write the output"
 
 # --help is an answer, not an error.
+run 0 "$@" "$track" export --help
+has out "orvitel-track export"
 for tool in "$track" "$nmea" "$srt"; do
   run 0 "$@" "$tool" --help
   has out "usage: "

@@ -43,6 +43,14 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
+// Windows takes "/" between folders too, but the program finds a video's
+// name after its last delimiter: "videos/CAM1_....mp4" would not decode.
+std::string WithNativeDelimiters(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = kPathDelimiter;
+  return path;
+}
+
 }  // namespace
 
 std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, double lengthDays) {
@@ -59,8 +67,9 @@ std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, doub
          ExtractFileName(GpsDataFileName(trackDir, std::floor(videoStart))) + ")";
 }
 
-VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,
+VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& settings,
                           const LogSink& warnings) {
+  const std::string videoPath = WithNativeDelimiters(namedPath);
   const std::string name = ExtractFileName(videoPath);
   const TDateTime start = DecodeVideoFileName(name);
   if (start == 0)
