@@ -62,6 +62,9 @@ for output in d/2024-05-17.gpsdat ./d//2024-05-17.gpsdat sub/../d/2024-05-17.gps
 done
 run 2 "$@" "$track" export --csv -o d/2024-05-18.gpsdat d
 [ ! -e d/2024-05-18.gpsdat ] || fail "an export wrote a day file"
+echo "a recording" >clip.MP4
+run 2 "$@" "$track" export --gpx -o clip.MP4 d
+[ "$(cat clip.MP4)" = "a recording" ] || fail "an export wrote over a video"
 
 # Times: a date alone is its whole day; a wrong value is named.
 run 0 "$@" "$track" export --csv --from 2024-05-17 --to 2024-05-17 -o day.csv d

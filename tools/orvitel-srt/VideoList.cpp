@@ -1,8 +1,6 @@
 #include "VideoList.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "ToolPlatform.h"
 #include "core/FileSystem.h"
@@ -10,19 +8,6 @@
 
 namespace orvitel::tools {
 namespace {
-
-constexpr std::array<std::string_view, 5> kVideoExtensions = {".avi", ".mp4", ".mov", ".mkv",
-                                                              ".webm"};
-
-char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
-  if (name.size() <= ending.size()) return false;
-  const size_t from = name.size() - ending.size();
-  for (size_t i = 0; i < ending.size(); ++i)
-    if (LowerAscii(name[from + i]) != ending[i]) return false;
-  return true;
-}
 
 // A folder named with its trailing separator ("videos/", "D:\", "D:") takes
 // the name directly.
@@ -40,11 +25,6 @@ bool IsFolder(const std::string& path) {
 }
 
 }  // namespace
-
-bool IsVideoFileName(const std::string& name) {
-  return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(),
-                     [&](std::string_view ending) { return EndsWithIgnoringCase(name, ending); });
-}
 
 VideoListing ListVideos(const std::vector<std::string>& paths) {
   VideoListing listing;

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace orvitel::tools {
+#include "VideoFileNames.h"
 
-// A video file by its extension: avi, mp4, mov, mkv or webm, in any case.
-inline constexpr char kVideoExtensionList[] = "avi, mp4, mov, mkv or webm";
-bool IsVideoFileName(const std::string& name);
+namespace orvitel::tools {
 
 struct VideoListing {
   std::vector<std::string> Videos;

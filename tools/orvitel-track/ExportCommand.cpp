@@ -14,6 +14,7 @@
 #include "FileIdentity.h"
 #include "ToolPlatform.h"
 #include "TrackText.h"
+#include "VideoFileNames.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
 #include "track/BinaryFile.h"
@@ -209,7 +210,7 @@ bool WriteOutput(const std::string& path, const std::string& text) {
   }
 }
 
-// An output that would replace what is read, or any day file, is refused
+// An output that would replace what is read, any day file or a video is refused
 // before anything is written. The inputs are compared by the file they name,
 // not by their spelling.
 bool RefuseOutput(const std::string& output, const std::vector<std::string>& inputs) {
@@ -223,6 +224,11 @@ bool RefuseOutput(const std::string& output, const std::vector<std::string>& inp
   }
   const std::optional<FileIdentity> target = IdentityOf(output);
   if (!target) return false;
+  if (IsVideoFileName(output)) {
+    std::fprintf(stderr, "orvitel-track export: -o %s is a video; nothing written\n",
+                 output.c_str());
+    return true;
+  }
   for (const std::string& input : inputs) {
     if (IdentityOf(input) != target) continue;
     std::fprintf(stderr, "orvitel-track export: -o %s is the input %s; nothing written\n",
