@@ -39,6 +39,11 @@ run 0 "$@" "$track" drive d 2024-05-17T13:45:00.000 3
 [ ! -e d2024-05-17.gpsdat ] || fail "drive d wrote beside the folder"
 run 0 "$@" "$track" add d 2024-05-17T13:46:00.000 12.5
 [ "$(stat -c %s d/2024-05-17.gpsdat)" -gt 0 ] || fail "nothing appended"
+# A torn end is moved aside first, as the recorder does: the file may
+# shrink, and the append still succeeds.
+printf 'a torn record, longer than the one appended after it, by a good bit' >>d/2024-05-17.gpsdat
+run 0 "$@" "$track" add d 2024-05-17T13:47:00.000 3
+[ "$(ls d | wc -l)" -eq 2 ] || fail "the torn end was not moved to a side file: $(ls d)"
 cp d/2024-05-17.gpsdat day.copy
 
 # Nothing written: a non-zero status and a line naming the day file and why.
@@ -68,7 +73,7 @@ run 2 "$@" "$track" export --gpx -o clip.MP4 d
 
 # Times: a date alone is its whole day; a wrong value is named.
 run 0 "$@" "$track" export --csv --from 2024-05-17 --to 2024-05-17 -o day.csv d
-[ "$(clean day.csv | wc -l)" -eq 5 ] || fail "a date alone does not select its day: $(cat day.csv)"
+[ "$(clean day.csv | wc -l)" -eq 6 ] || fail "a date alone does not select its day: $(cat day.csv)"
 run 0 "$@" "$track" export --csv --from 2024-05-18 d
 [ "$(clean out | wc -l)" -eq 1 ] || fail "--from the next day selects records"
 run 2 "$@" "$track" export --csv --from 2024-05-18 --to 2024-05-17 d
@@ -78,7 +83,7 @@ has err '--from "2024-05-17 25:00:00" is not a time'
 
 # A GPX of records without positions says why it is empty.
 run 0 "$@" "$track" export --gpx -o day.gpx d
-has err "4 of 4 records have no position"
+has err "5 of 5 records have no position"
 has err "RecordPosition=1"
 
 # A decoder whose output cannot be written fails.

@@ -27,15 +27,12 @@
 #include <optional>
 #include <string>
 
+#include "CheckedAppender.h"
 #include "ExportCommand.h"
-#include "ToolPlatform.h"
 #include "TrackText.h"
-#include "core/FileSystem.h"
 #include "core/Numbers.h"
-#include "core/Paths.h"
 #include "track/BinaryFile.h"
 #include "track/RecordPosition.h"
-#include "track/TrackAppender.h"
 #include "track/TrackFiles.h"
 
 using namespace orvitel;
@@ -73,43 +70,6 @@ int BadValue(const char* command, const std::string& what, const std::string& va
 }
 
 constexpr char kTimeForm[] = "a time (yyyy-mm-ddThh:mm:ss.zzz)";
-
-// The day files go into the folder, whether or not it is named with its
-// trailing separator.
-std::string FolderPrefix(const std::string& dir) {
-  if (dir.empty() || IsPathDelimiter(dir.back()) || dir.back() == '/') return dir;
-  return dir + kPathDelimiter;
-}
-
-// Appends as the recorder does, and says why when the record is not written:
-// the appender itself only logs.
-class CheckedAppender {
- public:
-  bool Append(const std::string& dir, const TGpsDataType& record, TDateTime time) {
-    const std::string name = GpsDataFileName(dir, time);
-    std::string bare = dir;
-    while (bare.size() > 1 && (IsPathDelimiter(bare.back()) || bare.back() == '/')) bare.pop_back();
-    if (dir.empty() || !DirectoryExists(bare)) return Failed(name, "no such folder");
-    const int64_t before = PathInfoOf(name).Size;
-    std::string reason = "the record was not written";
-    FAppender.Append(dir, record, time, [&](const std::string& message, int32_t) {
-      const size_t at = message.find(name + ": ");
-      if (at != std::string::npos) reason = message.substr(at + name.size() + 2);
-    });
-    const PathInfo after = PathInfoOf(name);
-    if (after.Kind == PathKind::File && after.Size > before) return true;
-    return Failed(name, reason);
-  }
-
- private:
-  static bool Failed(const std::string& name, const std::string& reason) {
-    std::fprintf(stderr, "orvitel-track: cannot append to %s: %s\n", name.c_str(),
-                 tools::TerminalText(reason).c_str());
-    return false;
-  }
-
-  TrackAppender FAppender;
-};
 
 int Dump(const std::string& path) {
   TBinaryFile file(path, TBinaryFile::Mode::Read);
@@ -170,7 +130,9 @@ int Add(int argc, char** argv) {
     if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
     record.CustomTexts.push_back({entry.substr(eq + 1), index});
   }
-  return CheckedAppender().Append(FolderPrefix(argv[2]), record, record.LocalTime) ? 0 : 1;
+  return tools::CheckedAppender().Append(tools::FolderPrefix(argv[2]), record, record.LocalTime)
+             ? 0
+             : 1;
 }
 
 // Where a drive at this speed and course is after the step.
@@ -202,8 +164,8 @@ int Drive(int argc, char** argv) {
       return Usage();
     }
   }
-  const std::string dir = FolderPrefix(argv[2]);
-  CheckedAppender appender;
+  const std::string dir = tools::FolderPrefix(argv[2]);
+  tools::CheckedAppender appender;
   TGpsDataType record;
   for (int32_t i = 0; i < count; ++i) {
     const TDateTime local = *first + static_cast<double>(i) * step / 86400000.0;
