@@ -7,7 +7,7 @@ else()
 endif()
 
 # capture:expected output[:talkers]
-foreach(run nofix:nofix fix:fix moving:moving gn-talker:gn-talker damaged:damaged
+foreach(run nofix:nofix fix:fix moving:moving gn-talker:gn-talker damaged:damaged shell-drive:shell-drive
     gn-talker:gn-talker.gn:GN mixed-talkers:mixed-talkers mixed-talkers:mixed-talkers.gn-gp:GN,GP)
   string(REPLACE ":" ";" run "${run}")
   list(GET run 0 capture)

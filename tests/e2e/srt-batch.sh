@@ -6,7 +6,9 @@
 # exit status, and that each SRT file runs to the video's duration (ffprobe's)
 # rounded up to whole seconds: its last entry is the one that passes it, as
 # the writer ends every run. Then a second run that keeps every file, and a
-# run that fails for one video and a missing path.
+# run that fails for one video and a missing path. Then what a wildcard
+# names beside a video, two videos that share an SRT file, and the reasons
+# for subtitles without GPS data.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 track_tool=$1
@@ -108,7 +110,7 @@ for i in "${!expected[@]}"; do
   [ -f "$srt_file" ] || fail "no $srt_file"
   if [[ $name == CAM5_* ]]; then
     length=5
-    [[ $line == *"(length 5 s from VideoFileLength: the video does not tell its duration)" ]] ||
+    [[ $line == *"(length 5 s from VideoFileLength: the video does not tell its duration); --length SECONDS or VideoFileLength sets the length" ]] ||
       fail "no fallback on the line: $line"
   else
     duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "videos/$name")
@@ -154,3 +156,51 @@ clean <out | grep -q "^2/2 blocked/CAM2_240517_134510_000.avi: .* entries" || fa
 clean <out | grep -qx "videos: 2; written 1, kept 0, skipped 0, failed 1; paths not found: 1" ||
   fail "summary with a failure"
 echo "ok   kept, failed and missing paths"
+
+# A wildcard names the video's SRT file too: that file is no video, and the
+# video's SRT is the one it makes alone.
+mkdir wild
+cp videos/CAM1_240517_134501_250.mp4 videos/CAM1_240517_134501_250.srt wild/
+status=0
+"$@" "$srt" --force wild/CAM1_* >out 2>err || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status with a file that is no video"
+clean <out | grep -qx "wild/CAM1_240517_134501_250.srt: skipped, not a video (avi, mp4, mov, mkv or webm)" ||
+  fail "no line for the file that is no video"
+clean <out | grep -q "; not videos: 1$" || fail "the summary does not count it"
+cmp wild/CAM1_240517_134501_250.srt videos/CAM1_240517_134501_250.srt ||
+  fail "the SRT file is not the video's"
+# CAM1_X.mkv beside CAM1_X.mp4: the second says whose SRT file it would be.
+cp videos/CAM4_240517_134530_999.mkv wild/CAM1_240517_134501_250.mkv
+"$@" "$srt" --force wild >out 2>err || fail "a shared SRT file is no failure"
+clean <out | grep -qx "2/2 wild/CAM1_240517_134501_250.mp4: skipped, its SRT file CAM1_240517_134501_250.srt is the one of wild/CAM1_240517_134501_250.mkv above" ||
+  fail "the second video of one SRT file"
+echo "ok   a file that is no video, two videos of one SRT file"
+
+# No GPS data, and why: the folder not set, not there, no day file then.
+mkdir plain empty
+cp videos/CAM1_240517_134501_250.mp4 plain/
+cp videos/CAM1_240517_134501_250.mp4 plain/CAM1_240520_134501_250.mp4
+for dir in "" nowhere; do
+  sed "s|^GpsDataDir=.*|GpsDataDir=$dir|" GpsSettings.ini >nodata.ini
+  "$@" "$srt" --force --settings nodata.ini plain/CAM1_240517_134501_250.mp4 >out 2>err ||
+    fail "no GPS data is no failure"
+  if [ -z "$dir" ]; then reason="GpsDataDir is not set"; else reason="the track folder nowhere (GpsDataDir) does not exist"; fi
+  clean <out | grep -q "0 with GPS data (.*; no GPS data: $reason" || fail "no reason: $reason"
+  clean <out | grep -q "; without GPS data: 1 (the video's line says why)$" || fail "no count of it"
+done
+"$@" "$srt" --force plain/CAM1_240520_134501_250.mp4 empty >out 2>err || fail "exit status"
+clean <out | grep -q "no GPS data: the track folder track has no day file for the video's time (2024-05-20.gpsdat)" ||
+  fail "no reason for a day without a track file"
+clean <out | grep -qx "empty: no video files (avi, mp4, mov, mkv or webm) in this folder" ||
+  fail "a folder without videos is not named"
+# A name that does not decode says which part.
+cp videos/CAM1_240517_134501_250.mp4 plain/CAM9_240517_134501_250.mp4
+cp videos/CAM1_240517_134501_250.mp4 plain/CAM1_240230_134501_250.mp4
+cp videos/CAM1_240517_134501_250.mp4 plain/CAM1_240517_246001_250.mp4
+"$@" "$srt" plain >out 2>err || fail "exit status"
+for reason in "CAM9_240517_134501_250.mp4: skipped, the name does not decode: the camera after CAM is not 1 to 8" \
+  "CAM1_240230_134501_250.mp4: skipped, the name does not decode: there is no date 240230" \
+  "CAM1_240517_246001_250.mp4: skipped, the name does not decode: there is no time 246001_250"; do
+  clean <out | grep -qF "$reason" || fail "no reason: $reason"
+done
+echo "ok   reasons for no GPS data and for names that do not decode"

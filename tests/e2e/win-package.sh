@@ -81,7 +81,7 @@ for video in videos/CAM2_240517_134510_500.mp4 videos/CAM3_240517_134530_000.avi
   [ "$start" -le $((length * 1000)) ] && [ "$end" -gt $((length * 1000)) ] ||
     fail "$srt: last entry $start-$end ms does not pass $length s"
   name=$(basename "$video")
-  tr -d '\r' <out | grep -Eq "videos.$name: $count entries, [1-9][0-9]* with GPS data \(length $length s, the video's\)$" ||
+  tr -d '\r' <out | grep -Eq "videos.$name: $count entries, [1-9][0-9]* with GPS data \(length $length s, the video.s\); Text[23] in \[OutPut\] is empty, so every entry is blank$" ||
     fail "no line for $name with $count entries and GPS data"
   echo "ok   orvitel-srt.exe $name: $count entries, length $length s"
 done

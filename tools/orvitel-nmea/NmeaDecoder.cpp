@@ -83,6 +83,16 @@ NmeaDecoder::NmeaDecoder(std::ostream& out, const std::vector<std::string>& talk
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ++FOffset;
+    if (!FLineEndSeen) {
+      // The framing throws away what comes before the first line end, as
+      // from a port opened in the middle of a sentence.
+      if (bytes[i] == '\r') {
+        FLineEndSeen = true;
+        if (FLeadingBytes > 0) ++FBeforeFirstLineEnd;
+      } else {
+        ++FLeadingBytes;
+      }
+    }
     FFramer.Push(bytes[i], *this);
   }
 }
@@ -91,7 +101,8 @@ void NmeaDecoder::Finish() {
   FOut << "END " << FOffset << ' ' << FParsed << ' ' << FComplete << '\n'
        << "dropped: " << FNotRmc << " not " << FTakenNames << ", " << FTooLong << " too long, "
        << FBadLineEnd << " bad line end, " << FChecksum << " checksum, " << FShortDate
-       << " short date, " << FBadDateTime << " bad date/time\n";
+       << " short date, " << FBadDateTime << " bad date/time, " << FBeforeFirstLineEnd
+       << " before the first line end\n";
 }
 
 // The tick of a parse is the byte offset, so the fix's last-fix tick says
@@ -115,6 +126,14 @@ void NmeaDecoder::RmcSentence(const std::string& sentence) {
     case RmcOutcome::BadDateTime:
       ++FBadDateTime;
       break;
+  }
+  if (parse.Outcome == RmcOutcome::TooShort || parse.Outcome == RmcOutcome::BadChecksum) {
+    // Nothing of it was taken: no fix to show.
+    FLine.assign("CHECKSUM ");
+    AppendUnsigned(FLine, FOffset);
+    FLine += '\n';
+    FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
+    return;
   }
   FLine.assign("RMC ");
   AppendUnsigned(FLine, FOffset);

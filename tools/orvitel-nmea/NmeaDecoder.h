@@ -2,6 +2,7 @@
 // Feeds bytes one at a time through the reader's framing and parser, starting
 // as a freshly opened port does, and writes one line per event:
 //   RMC <offset> <status> <valid> <yyyy-mm-ddThh:mm:ss> <speed> <course>
+//   CHECKSUM <offset>   (an RMC sentence that fails its checksum: nothing taken)
 //   BAD <offset>
 //   END <bytes> <sentences parsed> <complete parses>
 // followed by a line counting what was dropped and why. Offsets count the
@@ -46,6 +47,9 @@ class NmeaDecoder : private IFramingSink {
   uint64_t FChecksum = 0;
   uint64_t FShortDate = 0;
   uint64_t FBadDateTime = 0;
+  bool FLineEndSeen = false;
+  uint64_t FLeadingBytes = 0;        // before the first CR
+  uint64_t FBeforeFirstLineEnd = 0;  // 1 when text came before the first CR
 };
 
 // Six decimals, rounded half away from zero, the same on every target.

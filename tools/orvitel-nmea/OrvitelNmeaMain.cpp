@@ -15,13 +15,29 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: orvitel-nmea [--talkers LIST] [FILE]\n"
+    "Decodes NMEA bytes from FILE (or standard input, also for \"-\") as the\n"
+    "receiver does and prints one line per RMC sentence handed to the parser,\n"
+    "one per broken line, and a summary. LIST names the talkers whose RMC\n"
+    "sentences are taken, as the RmcTalkers setting does (default GP).\n";
+
+const char kColumns[] =
+    "Lines (OFFSET: bytes read so far, through the byte that ended the event):\n"
+    "  RMC OFFSET STATUS VALID TIME SPEED COURSE\n"
+    "      STATUS: the reader's status after it (2 no data yet, 3 no fix, 4 fix,\n"
+    "      5 bad data); VALID: 1 when the receiver marks the fix\n"
+    "      valid (A); TIME: the GPS date and time (UTC); SPEED: km/h; COURSE: degrees.\n"
+    "      The fields are the last ones taken: a sentence with no date or time\n"
+    "      leaves them as they were.\n"
+    "  CHECKSUM OFFSET  an RMC sentence whose checksum is wrong or missing: ignored\n"
+    "  BAD OFFSET       a broken line (CR without LF, or too long): bad data\n"
+    "  END BYTES SENTENCES COMPLETE  bytes read, RMC sentences parsed, of which\n"
+    "      complete; then what was dropped and why. The text before the first\n"
+    "      line end is dropped, as by a port opened in the middle of a sentence.\n";
+
 int Usage(int status) {
-  std::fprintf(stderr,
-               "usage: orvitel-nmea [--talkers LIST] [FILE]\n"
-               "Decodes NMEA bytes from FILE (or standard input, also for \"-\") as the\n"
-               "receiver does and prints one line per RMC sentence handed to the parser,\n"
-               "one per broken line, and a summary. LIST names the talkers whose RMC\n"
-               "sentences are taken, as the RmcTalkers setting does (default GP).\n");
+  std::fputs(kUsage, stderr);
   return status;
 }
 
@@ -39,7 +55,11 @@ int main(int argc, char** argv) {
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") return Usage(0);
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kColumns, stdout);
+      return 0;
+    }
     if (arg == "--talkers") {
       if (i + 1 == argc) return Usage(2);
       const auto list = orvitel::ParseRmcTalkers(argv[++i]);
@@ -69,11 +89,16 @@ int main(int argc, char** argv) {
   orvitel::NmeaDecoder decoder(std::cout, talkers);
   char chunk[4096];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) decoder.Feed(chunk, n);
+  // Output that cannot be written ends the run: nobody reads the rest.
+  while (std::cout && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0) decoder.Feed(chunk, n);
   const bool failed = std::ferror(in) != 0;
   if (in != stdin) std::fclose(in);
   decoder.Finish();
   std::cout.flush();
+  if (!std::cout) {
+    std::fprintf(stderr, "orvitel-nmea: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
   if (failed) {
     std::fprintf(stderr, "orvitel-nmea: read error\n");
     return 2;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/DateTime.h"
 #include "subtitles/MakeSubtitles.h"
 
 namespace orvitel::tools {
@@ -20,8 +21,14 @@ enum class VideoOutcome { Written, Kept, Skipped, Failed };
 
 struct VideoReport {
   VideoOutcome Outcome = VideoOutcome::Failed;
-  std::string Line;  // what happened, for the progress line after the video's name
+  std::string Line;          // what happened, for the progress line after the video's name
+  bool WithoutData = false;  // written, but no entry shows GPS data
 };
+
+// Why a video's subtitles show no GPS data, as far as the settings and the
+// track folder tell: GpsDataDir not set, not there, or without a day file
+// for the days the video's subtitles read.
+std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, double lengthDays);
 
 // Writes the video's SRT file beside it unless its name does not decode or
 // one is there already (and not to be replaced). Never throws: an error is a

@@ -15,10 +15,12 @@
 
 #include "BatchVideo.h"
 #include "SrtOptions.h"
+#include "SrtOwners.h"
 #include "ToolPlatform.h"
 #include "ToolSettings.h"
 #include "VideoList.h"
 #include "core/Numbers.h"
+#include "core/Paths.h"
 
 using namespace orvitel;
 using namespace orvitel::tools;
@@ -110,16 +112,31 @@ int main(int argc, char** argv) {
   const VideoListing listing = ListVideos(options->Paths);
   for (const std::string& path : listing.Problems)
     Print(stderr, "orvitel-srt: " + path + ": no such video file or readable folder");
+  for (const std::string& path : listing.NotVideos)
+    Print(stdout, path + ": skipped, not a video (" + kVideoExtensionList + ")");
+  for (const std::string& path : listing.EmptyFolders)
+    Print(stdout, path + ": no video files (" + kVideoExtensionList + ") in this folder");
 
   const size_t total = listing.Videos.size();
   Tally tally;
+  size_t withoutData = 0;
+  SrtOwners owners;
   for (size_t n = 0; n < total; ++n) {
     const std::string& video = listing.Videos[n];
-    const VideoReport report =
-        SubtitleVideo(video, batch, [&video](const std::string& message, int32_t) {
-          Print(stderr, "orvitel-srt: " + video + ": " + TerminalText(message));
-        });
+    const std::string srt = SrtFileOf(video);
+    VideoReport report;
+    if (const auto owner = owners.OwnerOf(srt)) {
+      report = {VideoOutcome::Skipped, "skipped, its SRT file " + ExtractFileName(srt) +
+                                           " is the one of " + *owner + " above"};
+    } else {
+      report = SubtitleVideo(video, batch, [&video](const std::string& message, int32_t) {
+        Print(stderr, "orvitel-srt: " + video + ": " + TerminalText(message));
+      });
+      if (report.Outcome == VideoOutcome::Written || report.Outcome == VideoOutcome::Kept)
+        owners.Claim(srt, video);
+    }
     tally.Add(report.Outcome);
+    if (report.WithoutData) ++withoutData;
     Print(report.Outcome == VideoOutcome::Failed ? stderr : stdout,
           Count(n + 1) + "/" + Count(total) + " " + video + ": " + report.Line);
   }
@@ -128,6 +145,9 @@ int main(int argc, char** argv) {
                         ", kept " + Count(tally.Kept) + ", skipped " + Count(tally.Skipped) +
                         ", failed " + Count(tally.Failed);
   if (!listing.Problems.empty()) summary += "; paths not found: " + Count(listing.Problems.size());
+  if (!listing.NotVideos.empty()) summary += "; not videos: " + Count(listing.NotVideos.size());
+  if (withoutData > 0)
+    summary += "; without GPS data: " + Count(withoutData) + " (the video's line says why)";
   Print(stdout, summary);
   return tally.Failed == 0 && listing.Problems.empty() ? 0 : 1;
 }

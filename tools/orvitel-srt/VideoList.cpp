@@ -1,8 +1,6 @@
 #include "VideoList.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "ToolPlatform.h"
 #include "core/FileSystem.h"
@@ -10,19 +8,6 @@
 
 namespace orvitel::tools {
 namespace {
-
-constexpr std::array<std::string_view, 5> kVideoExtensions = {".avi", ".mp4", ".mov", ".mkv",
-                                                              ".webm"};
-
-char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
-  if (name.size() <= ending.size()) return false;
-  const size_t from = name.size() - ending.size();
-  for (size_t i = 0; i < ending.size(); ++i)
-    if (LowerAscii(name[from + i]) != ending[i]) return false;
-  return true;
-}
 
 // A folder named with its trailing separator ("videos/", "D:\", "D:") takes
 // the name directly.
@@ -41,16 +26,13 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool IsVideoFileName(const std::string& name) {
-  return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(),
-                     [&](std::string_view ending) { return EndsWithIgnoringCase(name, ending); });
-}
-
 VideoListing ListVideos(const std::vector<std::string>& paths) {
   VideoListing listing;
   for (const std::string& path : paths) {
     if (FileExists(path)) {
-      listing.Videos.push_back(path);
+      // Its SRT file would replace the one of a video if the file were taken:
+      // a wildcard easily names a video's SRT file with it.
+      (IsVideoFileName(path) ? listing.Videos : listing.NotVideos).push_back(path);
       continue;
     }
     auto names = IsFolder(path) ? ListDirectory(path) : std::nullopt;
@@ -59,10 +41,12 @@ VideoListing ListVideos(const std::vector<std::string>& paths) {
       continue;
     }
     std::sort(names->begin(), names->end());
+    const size_t before = listing.Videos.size();
     for (const std::string& name : *names) {
       const std::string video = InFolder(path, name);
       if (IsVideoFileName(name) && FileExists(video)) listing.Videos.push_back(video);
     }
+    if (listing.Videos.size() == before) listing.EmptyFolders.push_back(path);
   }
   return listing;
 }

@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
-namespace orvitel::tools {
+#include "VideoFileNames.h"
 
-// A video file by its extension: avi, mp4, mov, mkv or webm, in any case.
-bool IsVideoFileName(const std::string& name);
+namespace orvitel::tools {
 
 struct VideoListing {
   std::vector<std::string> Videos;
-  std::vector<std::string> Problems;  // paths that are neither a file nor a readable folder
+  std::vector<std::string> Problems;      // paths that are neither a file nor a readable folder
+  std::vector<std::string> NotVideos;     // files named that have no video extension
+  std::vector<std::string> EmptyFolders;  // folders that hold no video file
 };
 
-// A file stands for itself, whatever its extension; a folder for its video
-// files in name order, without its subfolders. Paths keep their order.
+// A video file stands for itself; a folder for its video files in name
+// order, without its subfolders. Paths keep their order.
 VideoListing ListVideos(const std::vector<std::string>& paths);
 
 }  // namespace orvitel::tools

@@ -13,7 +13,9 @@
 //   orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] <file or dir>...
 //       the records of day files, or of a directory's day files, as a GPX
 //       track or as CSV (see ExportCommand.cpp)
-// Times are yyyy-mm-ddThh:mm:ss.zzz; dir ends in the path delimiter.
+// Times are yyyy-mm-ddThh:mm:ss.zzz; dir is an existing folder, with or
+// without its trailing separator. A record that cannot be written ends the
+// command with the day file and the reason on stderr and exit status 1.
 // Positions are degrees, north and east positive, with a '.' decimal point.
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckedAppender.h"
 #include "ExportCommand.h"
 #include "ToolPlatform.h"
 #include "TrackText.h"
@@ -45,17 +48,30 @@ constexpr char kPositionPrefix[] = "pos=";
 constexpr double kMetresPerDegree = 111320.0;
 constexpr double kKmPerHourInMetresPerSecond = 3.6;
 
+const char kUsage[] =
+    "usage: orvitel-track dump <file>\n"
+    "       orvitel-track add <dir> <local time> <speed> [status] [bias minutes] "
+    "[pos=lat,lon] [index=text ...]\n"
+    "       orvitel-track drive <dir> <first local time> <count> [step ms] "
+    "[pos=lat,lon]\n"
+    "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
+    "<file or dir>...\n"
+    "Times are yyyy-mm-ddThh:mm:ss.zzz (the milliseconds may be left out); export's\n"
+    "--from and --to also take \"yyyy-mm-dd hh:nn:ss\" or a date alone.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orvitel-track dump <file>\n"
-               "       orvitel-track add <dir> <local time> <speed> [status] [bias minutes] "
-               "[pos=lat,lon] [index=text ...]\n"
-               "       orvitel-track drive <dir> <first local time> <count> [step ms] "
-               "[pos=lat,lon]\n"
-               "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
-               "<file or dir>...\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
+
+// The usage, after the value that made no sense.
+int BadValue(const char* command, const std::string& what, const std::string& value) {
+  std::fprintf(stderr, "orvitel-track %s: \"%s\" is not %s\n", command, value.c_str(),
+               what.c_str());
+  return Usage();
+}
+
+constexpr char kTimeForm[] = "a time (yyyy-mm-ddThh:mm:ss.zzz)";
 
 int Dump(const std::string& path) {
   TBinaryFile file(path, TBinaryFile::Mode::Read);
@@ -94,6 +110,7 @@ std::optional<TPosition> ParsePosition(const std::string& arg) {
 int Add(int argc, char** argv) {
   if (argc < 5) return Usage();
   const auto local = tools::ParseTimestamp(argv[3]);
+  if (!local) return BadValue("add", kTimeForm, argv[3]);
   char* end = nullptr;
   const double speed = std::strtod(argv[4], &end);
   int32_t status = 4, bias = kDefaultBiasMinutes;
@@ -115,8 +132,9 @@ int Add(int argc, char** argv) {
     if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), index)) return Usage();
     record.CustomTexts.push_back({tools::ProgramTextFromTool(entry.substr(eq + 1)), index});
   }
-  AppendRecord(argv[2], record, record.LocalTime);
-  return 0;
+  return tools::CheckedAppender().Append(tools::FolderPrefix(argv[2]), record, record.LocalTime)
+             ? 0
+             : 1;
 }
 
 // Where a drive at this speed and course is after the step.
@@ -135,6 +153,7 @@ TPosition Moved(const TPosition& from, double kmPerHour, double course, int32_t 
 int Drive(int argc, char** argv) {
   if (argc < 5) return Usage();
   const auto first = tools::ParseTimestamp(argv[3]);
+  if (!first) return BadValue("drive", kTimeForm, argv[3]);
   int32_t count = 0, step = 1000;
   if (!first || !ParseInt(argv[4], count)) return Usage();
   std::optional<TPosition> position;
@@ -147,6 +166,8 @@ int Drive(int argc, char** argv) {
       return Usage();
     }
   }
+  const std::string dir = tools::FolderPrefix(argv[2]);
+  tools::CheckedAppender appender;
   TGpsDataType record;
   for (int32_t i = 0; i < count; ++i) {
     const TDateTime local = *first + static_cast<double>(i) * step / 86400000.0;
@@ -160,7 +181,7 @@ int Drive(int argc, char** argv) {
       SetRecordPosition(record, position->Latitude, position->Longitude);
       position = Moved(*position, speed, record.Heading, step);
     }
-    AppendRecord(argv[2], record, local);
+    if (!appender.Append(dir, record, local)) return 1;
   }
   return 0;
 }
@@ -175,6 +196,14 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   argc = static_cast<int>(typed.size() + 1);
   argv = args.data();
+  // Asked for anywhere, as "orvitel-track export --help" is.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   try {

@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <limits>
 
+#include "BatchVideo.h"
 #include "SrtOptions.h"
+#include "SrtOwners.h"
 #include "SubtitleLength.h"
 #include "TempDir.h"
 #include "ToolSettings.h"
 #include "VideoList.h"
+#include "VideoNameProblem.h"
 #include "core/DateTime.h"
 #include "core/Paths.h"
+#include "track/TrackFiles.h"
 
 namespace orvitel::tools {
 namespace {
@@ -148,7 +152,7 @@ TEST(ToolSettings, ReadAsTheProgramReadsThemLessThePort) {
   EXPECT_FALSE(ReadToolSettings(dir.Path(), '.', problem).has_value());
 }
 
-TEST(VideoList, AFoldersVideosInNameOrderAndFilesAsGiven) {
+TEST(VideoList, AFoldersVideosInNameOrderAndVideoFilesAsGiven) {
   TempDir dir;
   for (const char* name :
        {"b.MP4", "a.avi", "c.mkv.part", "d.webm", "e.MoV", "f.mkv", "notes.txt", ".avi", "g.srt"})
@@ -156,16 +160,81 @@ TEST(VideoList, AFoldersVideosInNameOrderAndFilesAsGiven) {
   std::filesystem::create_directory(dir.File("sub.avi"));
   dir.Write(std::string("sub.avi") + kPathDelimiter + "h.avi", "");
 
+  std::filesystem::create_directory(dir.File("none"));
+  dir.Write(std::string("none") + kPathDelimiter + "CAM1_240517_134501_250.srt", "");
+
   const std::string folder = dir.Path() + kPathDelimiter;
-  const VideoListing listing =
-      ListVideos({dir.Path(), dir.File("notes.txt"), dir.File("nothing.avi")});
+  const VideoListing listing = ListVideos({dir.Path(), dir.File("g.srt"), dir.File("nothing.avi"),
+                                           dir.File("e.MoV"), dir.File("none")});
   EXPECT_EQ(listing.Videos,
             (std::vector<std::string>{folder + "a.avi", folder + "b.MP4", folder + "d.webm",
-                                      folder + "e.MoV", folder + "f.mkv", folder + "notes.txt"}));
+                                      folder + "e.MoV", folder + "f.mkv", folder + "e.MoV"}));
   EXPECT_EQ(listing.Problems, std::vector<std::string>{dir.File("nothing.avi")});
+  // A named file that is no video is not taken for one (its SRT file would
+  // be itself).
+  EXPECT_EQ(listing.NotVideos, std::vector<std::string>{dir.File("g.srt")});
+  EXPECT_EQ(listing.EmptyFolders, std::vector<std::string>{dir.File("none")});
 
   // A folder named with its trailing separator gets no second one.
   EXPECT_EQ(ListVideos({folder}).Videos.front(), folder + "a.avi");
+}
+
+TEST(VideoNameProblem, NamesThePartThatDoesNotDecode) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"CAM2_240517_134501_250.mp4", ""},
+      {"holiday.mp4", "it does not begin with CAM"},
+      {"cam2_240517_134501_250.mp4", "it does not begin with CAM"},
+      {"CAM0_240517_134501_250.mp4", "the camera after CAM is not 1 to 8"},
+      {"CAM9_240517_134501_250.mp4", "the camera after CAM is not 1 to 8"},
+      {"CAM", "the camera after CAM is not 1 to 8"},
+      {"CAM2_240517_134501.mp4", "it is not laid out as CAM<n>_YYMMDD_HHMMSS_mmm.<ext>"},
+      {"CAM2-240517-134501-250.mp4", "it is not laid out as"},
+      {"CAM2_24O517_134501_250.mp4", "it is not laid out as"},
+      {"CAM2_240230_134501_250.mp4", "there is no date 240230 (YYMMDD)"},
+      {"CAM2_230229_134501_250.mp4", "there is no date 230229"},
+      {"CAM2_240517_250000_000.mp4", "there is no time 250000_000 (HHMMSS_mmm)"},
+      {"CAM2_240517_136001_250.mp4", "there is no time 136001_250"},
+  };
+  for (const auto& [name, expected] : rows) {
+    const std::string problem = VideoNameProblem(name);
+    if (*expected == '\0')
+      EXPECT_EQ(problem, "") << name;
+    else
+      EXPECT_EQ(problem.rfind(expected, 0), 0u) << name << ": " << problem;
+  }
+}
+
+TEST(NoDataReason, TheFolderNotSetMissingOrWithoutADayFileThen) {
+  TempDir dir;
+  const std::string track = dir.Path() + kPathDelimiter;
+  TDateTime start = 0;
+  ASSERT_TRUE(TryEncodeDate(2024, 5, 17, start));
+  start += 0.5;
+  EXPECT_EQ(NoDataReason("", start, 0), "GpsDataDir is not set, so no track file is read");
+  EXPECT_NE(NoDataReason(track + "gone" + kPathDelimiter, start, 0).find("does not exist"),
+            std::string::npos);
+  EXPECT_NE(NoDataReason(track, start, 0).find("has no day file for the video's time (2024-05-17"),
+            std::string::npos);
+  // A file of a day the subtitles do not read changes nothing; one of the
+  // day before does.
+  dir.Write(ExtractFileName(GpsDataFileName(track, start + 3)), "");
+  EXPECT_NE(NoDataReason(track, start, 0).find("has no day file"), std::string::npos);
+  dir.Write(ExtractFileName(GpsDataFileName(track, start - 1)), "");
+  EXPECT_NE(NoDataReason(track, start, 0).find("hold no record from the video's time"),
+            std::string::npos);
+}
+
+TEST(SrtOwners, OneSrtFileHoweverItIsSpelled) {
+  TempDir dir;
+  dir.Write("CAM1_X.srt", "");
+  SrtOwners owners;
+  const std::string mkv = dir.File("CAM1_X.mkv");
+  EXPECT_EQ(SrtFileOf(mkv), dir.File("CAM1_X.srt"));
+  EXPECT_FALSE(owners.OwnerOf(SrtFileOf(mkv)).has_value());
+  owners.Claim(SrtFileOf(mkv), mkv);
+  const std::string other = dir.Path() + kPathDelimiter + "." + kPathDelimiter + "CAM1_X.avi";
+  EXPECT_EQ(owners.OwnerOf(SrtFileOf(other)), mkv);
+  EXPECT_FALSE(owners.OwnerOf(dir.File("CAM2_X.srt")).has_value());
 }
 
 }  // namespace
