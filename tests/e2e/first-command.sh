@@ -10,9 +10,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clone=$work/orvitel
 mkdir "$clone"
-(cd "$src" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar --null -T - -cf -) | tar -C "$clone" -xf -
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf -) | tar -C "$clone" -xf -
+else
+  # Sources without their history: everything but the build trees.
+  tar -C "$src" --exclude=./build -cf - . | tar -C "$clone" -xf -
+fi
 cd "$clone"
 # Beside the other tests: a few cores for the one cold build.
 export CMAKE_BUILD_PARALLEL_LEVEL=4
