@@ -55,19 +55,19 @@ for encoding in cp1251 utf-8 utf-8-bom utf-16; do
     mv "${video%.avi}.srt" "program-$encoding-$srt_encoding.srt"
     logged | grep -qx ".*: Кодировка файла настроек: ${read_as[$encoding]}" ||
       fail "$encoding: the log does not say it was read as ${read_as[$encoding]}"
-    timeout 60 "$@" "$srt" --settings GpsSettings.ini "$video" >/dev/null ||
-      fail "$encoding: orvitel-srt failed"
-    mv "${video%.avi}.srt" "tool-$encoding-$srt_encoding.srt"
   done
-  for made in program tool; do
-    cp1251_srt="$made-$encoding-cp1251.srt"
+  # The tool reads the file with its own code; the SRT writer is the same.
+  timeout 60 "$@" "$srt" --settings GpsSettings.ini --encoding cp1251 "$video" >/dev/null ||
+    fail "$encoding: orvitel-srt failed"
+  mv "${video%.avi}.srt" "tool-$encoding-cp1251.srt"
+  for cp1251_srt in "program-$encoding-cp1251.srt" "tool-$encoding-cp1251.srt"; do
     LC_ALL=C grep -aqF "$expected_text" "$cp1251_srt" ||
-      { iconv -f CP1251 -t UTF-8 "$cp1251_srt"; fail "$made, $encoding: the template is not in the SRT file"; }
-    cmp -s "$cp1251_srt" "program-cp1251-cp1251.srt" || fail "$made, $encoding: another SRT file than from cp1251"
-    # The UTF-8 file reads as the cp1251 one does: not encoded twice.
-    cmp -s <(tail -c +4 "$made-$encoding-utf-8.srt") <(iconv -f CP1251 -t UTF-8 "$cp1251_srt") ||
-      fail "$made, $encoding: the UTF-8 SRT file is not the cp1251 one in UTF-8"
+      { iconv -f CP1251 -t UTF-8 "$cp1251_srt"; fail "$cp1251_srt: the template is not in it"; }
+    cmp -s "$cp1251_srt" "program-cp1251-cp1251.srt" || fail "$cp1251_srt: not the SRT file made from cp1251"
   done
+  # The UTF-8 file reads as the cp1251 one does: not encoded twice.
+  cmp -s <(tail -c +4 "program-$encoding-utf-8.srt") <(iconv -f CP1251 -t UTF-8 "program-$encoding-cp1251.srt") ||
+    fail "$encoding: the UTF-8 SRT file is not the cp1251 one in UTF-8"
 done
 
 # Values that do not convert take their defaults and say so.
