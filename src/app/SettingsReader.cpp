@@ -39,11 +39,11 @@ class SettingsFile {
     NotANumber(key, text, IntToStr(fallback));
     return fallback;
   }
+
+ private:
   void NotANumber(const char* key, const std::string& text, const std::string& taken) const {
     if (!text.empty()) FMessages.push_back({SettingsProblem::NotANumber, key, text, taken, {}, 1});
   }
-
- private:
   int32_t Whole(const char* key, const std::string& text, int32_t def,
                 const std::string& taken) const {
     int32_t value = 0;
