@@ -34,20 +34,38 @@ struct TOrvitelSettings {
   // Talker IDs whose RMC sentences are taken, e.g. "GP", "GN".
   std::vector<std::string> FRmcTalkers{"GP"};
   SrtEncoding FSrtEncoding = SrtEncoding::Cp1251;  // of the SRT files written
+
+  bool operator==(const TOrvitelSettings&) const = default;
 };
 
 // A key's value from the settings file, or the default.
 using ProfileLookup =
     std::function<std::string(const char* section, const char* key, const std::string& def)>;
 
-// The message of a missing port: the program quits, a tool that needs no
-// port leaves it out.
-inline constexpr char kPortNotSetMessage[] = "COM port is not set. exiting";
+// What the reader found wrong with a value. The program logs it in its own
+// words (SettingsLogLines); a tool renders the same facts in its own.
+enum class SettingsProblem {
+  PortNotSet,      // no Port: the program quits, a tool that needs no port ignores it
+  NotANumber,      // Key's Value does not convert; Taken is used instead
+  BadRmcTalkers,   // Value is no list of talker IDs; Taken is used instead
+  BadSrtEncoding,  // Value names no encoding; Taken is used instead
+};
 
 struct SettingsMessage {
-  std::string Text;
+  SettingsProblem Kind = SettingsProblem::NotANumber;
+  std::string Key;
+  std::string Value;  // as the file has it
+  std::string Taken;  // the value used instead, as it would be written in the file
+  // MinSpeed only: the text of the second conversion, with a comma for the
+  // first point, which the program's first line names.
+  std::string Retried;
   int32_t Level = 1;
+
+  bool operator==(const SettingsMessage&) const = default;
 };
+
+// The program's log lines for a message, in code page 1251.
+std::vector<std::string> SettingsLogLines(const SettingsMessage& message);
 
 struct SettingsReadResult {
   TOrvitelSettings Values;

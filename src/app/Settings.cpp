@@ -1,52 +1,27 @@
 #include "app/Orvitel.h"
+#include "app/SettingsSource.h"
 #include "core/Cp1251.h"
 #include "core/FileSystem.h"
-#include "core/IniText.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
-#include "core/RegionalSettings.h"
 
 namespace orvitel {
 namespace {
-
-// A settings file is a few kilobytes; more than this is read no further.
-constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
 void TOrvitel::ReadSettings() {
-  const std::string path = SettingsFilePath();
-  // Only a regular file is read, and only its first megabyte: a pipe or a
-  // device in its place would block the start or never end.
-  const PathInfo info = PathInfoOf(path);
-  std::string problem;
-  std::string prefix;
-  ProfileLookup lookup = [this, &path](const char* section, const char* key,
-                                       const std::string& def) {
-    return FPlatform.ReadProfileString(path, section, key, def);
-  };
-  if (info.Kind != PathKind::None && info.Kind != PathKind::File) {
-    problem = Cp1251("Файл настроек ") + path +
-              Cp1251(" не является обычным файлом, используются значения по умолчанию");
-    lookup = [](const char*, const char*, const std::string& def) { return def; };
-  } else if (info.Kind == PathKind::File &&
-             info.Size > static_cast<int64_t>(kLargestSettingsFile)) {
-    problem = Cp1251("Файл настроек ") + path + Cp1251(" больше ") +
-              std::to_string(kLargestSettingsFile) + Cp1251(" байт, прочитано только начало");
-    if (!ReadFilePrefix(path, kLargestSettingsFile, prefix)) prefix.clear();
-    lookup = [&prefix](const char* section, const char* key, const std::string& def) {
-      return ProfileStringFromText(prefix, section, key, def);
-    };
-  }
-  SettingsReadResult read = ReadSettingsFrom(lookup, FRegional.DecimalSeparator);
-  if (!problem.empty()) read.Messages.insert(read.Messages.begin(), {problem, 1});
+  const SettingsSource source = OpenSettingsSource(FPlatform, SettingsFilePath());
+  SettingsReadResult read = ReadSettingsFrom(source.Lookup, FRegional.DecimalSeparator);
   Settings = std::move(read.Values);
   TOrvitelSettings& s = Settings;
 
   // The log settings are in force, so every line obeys them.
-  for (const SettingsMessage& message : read.Messages) WriteLog(message.Text, message.Level);
+  if (!source.Problem.empty()) WriteLog(source.Problem, 1);
+  for (const SettingsMessage& message : read.Messages)
+    for (const std::string& line : SettingsLogLines(message)) WriteLog(line, message.Level);
   if (read.PortMissing) FPlatform.PostQuitMessage(1);
 
   if (!s.FGpsDataDir.empty()) {
@@ -83,6 +58,8 @@ void TOrvitel::ReadSettings() {
   WriteLog("RmcTalkers=" + talkers, 5);
   WriteLog("Command line:" + FArguments.at(0), 5);
   WriteLog(std::string("SrtEncoding=") + SrtEncodingName(s.FSrtEncoding), 5);
+  if (source.Encoding)
+    WriteLog(Cp1251("Кодировка файла настроек: ") + IniEncodingLogName(*source.Encoding), 5);
 }
 
 }  // namespace orvitel

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "app/OrvitelSettings.h"
-#include "core/Cp1251.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
@@ -14,22 +13,47 @@ constexpr int32_t kDefaultPortSpeed = 4800;
 constexpr int32_t kDefaultLogLevel = 10;
 constexpr int32_t kDefaultGpsTimeShiftMs = 1500;
 
+// Reads keys through the lookup; a value that is there but does not
+// convert is noted with the default taken in its place. An empty value is
+// no value at all, as a missing key.
 class SettingsFile {
  public:
-  explicit SettingsFile(const ProfileLookup& lookup) : FLookup(lookup) {}
+  SettingsFile(const ProfileLookup& lookup, std::vector<SettingsMessage>& messages)
+      : FLookup(lookup), FMessages(messages) {}
 
   std::string ReadString(const char* section, const char* key, const std::string& def) const {
     return FLookup(section, key, def);
   }
   int32_t ReadInteger(const char* section, const char* key, int32_t def) const {
-    return IniIntegerValue(ReadString(section, key, ""), def);
+    return Whole(key, ReadString(section, key, ""), def, IntToStr(def));
   }
   bool ReadBool(const char* section, const char* key, bool def) const {
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
+    return Whole(key, ReadString(section, key, ""), def ? 1 : 0, def ? "1" : "0") != 0;
+  }
+  // A text key whose value is then taken as a whole number.
+  int32_t ReadNumberText(const char* section, const char* key, const std::string& def,
+                         int32_t fallback) const {
+    int32_t value = 0;
+    const std::string text = ReadString(section, key, def);
+    if (TryStrToInt(text, value)) return value;
+    NotANumber(key, text, IntToStr(fallback));
+    return fallback;
   }
 
  private:
+  void NotANumber(const char* key, const std::string& text, const std::string& taken) const {
+    if (!text.empty()) FMessages.push_back({SettingsProblem::NotANumber, key, text, taken, {}, 1});
+  }
+  int32_t Whole(const char* key, const std::string& text, int32_t def,
+                const std::string& taken) const {
+    int32_t value = 0;
+    if (TryIniIntegerValue(text, value)) return value;
+    NotANumber(key, text, taken);
+    return def;
+  }
+
   const ProfileLookup& FLookup;
+  std::vector<SettingsMessage>& FMessages;
 };
 
 // As StrToFloat, but a value a double cannot hold ("1e400") fails like any
@@ -44,8 +68,8 @@ double MinSpeedValue(const std::string& text, char decimalSeparator) {
 }  // namespace
 
 SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSeparator) {
-  const SettingsFile ini(lookup);
   SettingsReadResult result;
+  const SettingsFile ini(lookup, result.Messages);
   TOrvitelSettings& s = result.Values;
 
   s.FLogLevel = ini.ReadInteger("General", "LogLevel", kDefaultLogLevel);
@@ -54,15 +78,16 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FPortName = ini.ReadString("GPS", "Port", "");
   if (s.FPortName.empty()) {
     result.PortMissing = true;
-    result.Messages.push_back({kPortNotSetMessage, 1});
+    result.Messages.push_back({SettingsProblem::PortNotSet, "Port", "", "", {}, 1});
   }
   s.FPortName = kPortPrefix + s.FPortName;
 
-  s.FPortSpeed = StrToIntDef(ini.ReadString("GPS", "Speed", "4800"), kDefaultPortSpeed);
+  s.FPortSpeed = ini.ReadNumberText("GPS", "Speed", "4800", kDefaultPortSpeed);
 
   // Settings files are often written with a point whatever the locale says,
   // so a second try puts the locale's comma in its place.
-  std::string minSpeed = ini.ReadString("GPS", "MinSpeed", "2");
+  const std::string minSpeedAsWritten = ini.ReadString("GPS", "MinSpeed", "2");
+  std::string minSpeed = minSpeedAsWritten;
   try {
     s.FMinSpeed = MinSpeedValue(minSpeed, decimalSeparator);
   } catch (const EConvertError&) {
@@ -70,8 +95,10 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     if (point != std::string::npos) minSpeed[point] = ',';
     try {
       s.FMinSpeed = MinSpeedValue(minSpeed, decimalSeparator);
-    } catch (const EConvertError& error) {
-      result.Messages.push_back({Cp1251("Ошибка: ") + error.what(), 1});
+    } catch (const EConvertError&) {
+      // The threshold stays 0, as the form was created with it.
+      result.Messages.push_back(
+          {SettingsProblem::NotANumber, "MinSpeed", minSpeedAsWritten, "0", minSpeed, 1});
     }
   }
 
@@ -91,9 +118,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   if (const auto list = ParseRmcTalkers(talkers)) {
     s.FRmcTalkers = *list;
   } else {
-    result.Messages.push_back(
-        {Cp1251("Ошибка: неверный список RmcTalkers '") + talkers + Cp1251("', используется GP"),
-         1});
+    result.Messages.push_back({SettingsProblem::BadRmcTalkers, "RmcTalkers", talkers, "GP", {}, 1});
   }
 
   // An empty value is no choice at all; a misspelt one is worth a line.
@@ -101,9 +126,11 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   if (const auto known = SrtEncodingFromName(encoding)) {
     s.FSrtEncoding = *known;
   } else if (!encoding.empty()) {
-    result.Messages.push_back({Cp1251("Ошибка: '") + encoding +
-                                   "' is not a valid SrtEncoding (cp1251 or utf-8), " +
-                                   SrtEncodingName(s.FSrtEncoding) + " is used",
+    result.Messages.push_back({SettingsProblem::BadSrtEncoding,
+                               "SrtEncoding",
+                               encoding,
+                               SrtEncodingName(s.FSrtEncoding),
+                               {},
                                1});
   }
   return result;

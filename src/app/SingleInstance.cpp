@@ -1,4 +1,5 @@
 #include "app/Orvitel.h"
+#include "app/SettingsSource.h"
 #include "core/Cp1251.h"
 
 namespace orvitel {
@@ -19,12 +20,9 @@ bool TOrvitel::ClaimInstance() {
   Lifecycle.FOtherInstance = true;
   // Only the log settings are wanted here; the messages about the others
   // belong to the instance that runs.
-  Settings = ReadSettingsFrom(
-                 [this, &path](const char* section, const char* key, const std::string& def) {
-                   return FPlatform.ReadProfileString(path, section, key, def);
-                 },
-                 FRegional.DecimalSeparator)
-                 .Values;
+  Settings =
+      ReadSettingsFrom(OpenSettingsSource(FPlatform, path).Lookup, FRegional.DecimalSeparator)
+          .Values;
   WriteLog(Cp1251("Программа уже запущена с файлом настроек ") + path +
                Cp1251(". Второй экземпляр завершается"),
            kOtherInstanceLogLevel);

@@ -53,10 +53,15 @@ int32_t StrToIntDef(const std::string& text, int32_t defaultValue) {
   return TryStrToInt(text, value) ? value : defaultValue;
 }
 
-int32_t IniIntegerValue(const std::string& text, int32_t defaultValue) {
+bool TryIniIntegerValue(const std::string& text, int32_t& result) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    return StrToIntDef("$" + text.substr(2), defaultValue);
-  return StrToIntDef(text, defaultValue);
+    return TryStrToInt("$" + text.substr(2), result);
+  return TryStrToInt(text, result);
+}
+
+int32_t IniIntegerValue(const std::string& text, int32_t defaultValue) {
+  int32_t value = 0;
+  return TryIniIntegerValue(text, value) ? value : defaultValue;
 }
 
 namespace {

@@ -14,6 +14,7 @@ int32_t StrToIntDef(const std::string& text, int32_t defaultValue);
 
 // An integer key of an INI file: a text longer than two characters that
 // begins with "0x" or "0X" is read as hexadecimal; otherwise TryStrToInt.
+bool TryIniIntegerValue(const std::string& text, int32_t& result);
 int32_t IniIntegerValue(const std::string& text, int32_t defaultValue);
 
 // A decimal number with the given separator: blanks around it, an optional

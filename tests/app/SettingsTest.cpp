@@ -69,38 +69,148 @@ struct KeyRow {
   int32_t logLevel;
   bool send;
   bool sync;
-  const char* errorLine;  // the level-1 conversion error expected, or nullptr
+  // The level-1 lines expected, in order, each after "Ошибка: " (UTF-8 here).
+  std::vector<std::string> errorLines;
 };
+
+// The messages of the log's "Ошибка: " lines, as UTF-8.
+std::vector<std::string> ErrorLines(const std::string& log) {
+  const std::string marker = ": " + Cp1251("Ошибка: ");
+  std::vector<std::string> lines;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    const size_t from = at + marker.size();
+    lines.push_back(Utf8FromCp1251(log.substr(from, log.find("\r\n", from) - from)));
+  }
+  return lines;
+}
 
 TEST(Settings, KeysAreConvertedOrFallBackToTheirDefaults) {
   const KeyRow rows[] = {
-      {"plain values", "[GPS]\nPort=3\nSpeed=9600\nMinSpeed=3\n[General]\nLogLevel=7\n", '.', 9600,
-       3.0, 7, true, false, nullptr},
-      {"empty Speed is the default", "[GPS]\nPort=3\nSpeed=\n", '.', 4800, 2.0, 10, true, false,
-       nullptr},
-      {"Speed -2 is kept for the reader", "[GPS]\nPort=3\nSpeed=-2\n", '.', -2, 2.0, 10, true,
-       false, nullptr},
-      {"Speed not a number", "[GPS]\nPort=3\nSpeed=fast\n", '.', 4800, 2.0, 10, true, false,
-       nullptr},
-      {"Speed in hex", "[GPS]\nPort=3\nSpeed=$12C0\n", '.', 4800, 2.0, 10, true, false, nullptr},
-      {"LogLevel abc", "[GPS]\nPort=3\n[General]\nLogLevel=abc\n", '.', 4800, 2.0, 10, true, false,
-       nullptr},
-      {"LogLevel 0x5", "[GPS]\nPort=3\n[General]\nLogLevel=0x5\n", '.', 4800, 2.0, 5, true, false,
-       nullptr},
+      {"plain values",
+       "[GPS]\nPort=3\nSpeed=9600\nMinSpeed=3\n[General]\nLogLevel=7\n",
+       '.',
+       9600,
+       3.0,
+       7,
+       true,
+       false,
+       {}},
+      {"empty Speed is the default",
+       "[GPS]\nPort=3\nSpeed=\n",
+       '.',
+       4800,
+       2.0,
+       10,
+       true,
+       false,
+       {}},
+      {"Speed -2 is kept for the reader",
+       "[GPS]\nPort=3\nSpeed=-2\n",
+       '.',
+       -2,
+       2.0,
+       10,
+       true,
+       false,
+       {}},
+      {"Speed not a number",
+       "[GPS]\nPort=3\nSpeed=fast\n",
+       '.',
+       4800,
+       2.0,
+       10,
+       true,
+       false,
+       {"неверное значение Speed 'fast', используется 4800"}},
+      {"Speed in hex", "[GPS]\nPort=3\nSpeed=$12C0\n", '.', 4800, 2.0, 10, true, false, {}},
+      {"LogLevel abc",
+       "[GPS]\nPort=3\n[General]\nLogLevel=abc\n",
+       '.',
+       4800,
+       2.0,
+       10,
+       true,
+       false,
+       {"неверное значение LogLevel 'abc', используется 10"}},
+      {"LogLevel 0x5",
+       "[GPS]\nPort=3\n[General]\nLogLevel=0x5\n",
+       '.',
+       4800,
+       2.0,
+       5,
+       true,
+       false,
+       {}},
       {"booleans as words keep their defaults",
-       "[GPS]\nPort=3\n[General]\nSyncTimeDate=True\nSendSubtitleToKestrovan=yes\n", '.', 4800, 2.0,
-       10, true, false, nullptr},
+       "[GPS]\nPort=3\n[General]\nSyncTimeDate=True\nSendSubtitleToKestrovan=yes\n",
+       '.',
+       4800,
+       2.0,
+       10,
+       true,
+       false,
+       {"неверное значение SendSubtitleToKestrovan 'yes', используется 1",
+        "неверное значение SyncTimeDate 'True', используется 0"}},
+      {"durations and a boolean that are not numbers, one beyond 32 bits",
+       "[GPS]\nPort=3\nRecordPosition=on\n[General]\nGpsTimeShift=abc\nVideoFileLength=xyz\n"
+       "LogLevel=4294967296\n",
+       '.',
+       4800,
+       2.0,
+       10,
+       true,
+       false,
+       {"неверное значение LogLevel '4294967296', используется 10",
+        "неверное значение GpsTimeShift 'abc', используется 1500",
+        "неверное значение VideoFileLength 'xyz', используется 0",
+        "неверное значение RecordPosition 'on', используется 0"}},
       {"booleans as numbers",
-       "[GPS]\nPort=3\n[General]\nSyncTimeDate=-1\nSendSubtitleToKestrovan=0\n", '.', 4800, 2.0, 10,
-       false, true, nullptr},
-      {"MinSpeed 2.5 in a comma locale", "[GPS]\nPort=3\nMinSpeed=2.5\n", ',', 4800, 2.5, 10, true,
-       false, nullptr},
-      {"MinSpeed 1.2.3 in a comma locale", "[GPS]\nPort=3\nMinSpeed=1.2.3\n", ',', 4800, 0.0, 10,
-       true, false, "'1,2.3' is not a valid floating point value"},
-      {"MinSpeed 2,5 in a point locale", "[GPS]\nPort=3\nMinSpeed=2,5\n", '.', 4800, 0.0, 10, true,
-       false, "'2,5' is not a valid floating point value"},
-      {"MinSpeed with blanks and exponent", "[GPS]\nPort=3\nMinSpeed=  15E-1 \n", '.', 4800, 1.5,
-       10, true, false, nullptr},
+       "[GPS]\nPort=3\n[General]\nSyncTimeDate=-1\nSendSubtitleToKestrovan=0\n",
+       '.',
+       4800,
+       2.0,
+       10,
+       false,
+       true,
+       {}},
+      {"MinSpeed 2.5 in a comma locale",
+       "[GPS]\nPort=3\nMinSpeed=2.5\n",
+       ',',
+       4800,
+       2.5,
+       10,
+       true,
+       false,
+       {}},
+      {"MinSpeed 1.2.3 in a comma locale",
+       "[GPS]\nPort=3\nMinSpeed=1.2.3\n",
+       ',',
+       4800,
+       0.0,
+       10,
+       true,
+       false,
+       {"'1,2.3' is not a valid floating point value",
+        "неверное значение MinSpeed '1.2.3', используется 0"}},
+      {"MinSpeed 2,5 in a point locale",
+       "[GPS]\nPort=3\nMinSpeed=2,5\n",
+       '.',
+       4800,
+       0.0,
+       10,
+       true,
+       false,
+       {"'2,5' is not a valid floating point value",
+        "неверное значение MinSpeed '2,5', используется 0"}},
+      {"MinSpeed with blanks and exponent",
+       "[GPS]\nPort=3\nMinSpeed=  15E-1 \n",
+       '.',
+       4800,
+       1.5,
+       10,
+       true,
+       false,
+       {}},
   };
   for (const KeyRow& row : rows) {
     SettingsRun run(std::string(row.ini), row.separator);
@@ -111,12 +221,7 @@ TEST(Settings, KeysAreConvertedOrFallBackToTheirDefaults) {
     EXPECT_EQ(f.Settings.FSendSubtitleToKestrovan, row.send) << row.legend;
     EXPECT_EQ(f.Settings.FSyncTimeDate, row.sync) << row.legend;
     EXPECT_TRUE(run.platform.QuitCodes.empty()) << row.legend;
-    const std::string log = run.Log();
-    if (row.errorLine != nullptr)
-      EXPECT_NE(log.find(": " + Cp1251("Ошибка: ") + row.errorLine + "\r\n"), std::string::npos)
-          << row.legend;
-    else
-      EXPECT_EQ(log.find(Cp1251("Ошибка")), std::string::npos) << row.legend;
+    EXPECT_EQ(ErrorLines(run.Log()), row.errorLines) << row.legend;
   }
 }
 

@@ -17,9 +17,10 @@ export LANG=en_US.UTF-8 LC_ALL=
 
 fail() { echo "FAIL: $1"; exit 1; }
 
-keys=(Port Speed MinSpeed DateFormat TimeFormat Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8
-  LogLevel LogFile GpsDataDir GpsTimeShift VideoFileLength SendSubtitleToKestrovan SyncTimeDate
-  SrtEncoding)
+# Which keys there must be is app_tests' business (the file is the list of
+# settings written out); here each is listed once and reads as its default.
+mapfile -t keys < <(tr -d '\r' <"$ini" | LC_ALL=C grep -ao '^[A-Za-z0-9]*=' | tr -d '=')
+[ "${#keys[@]}" -gt 0 ] || fail "no keys"
 for key in "${keys[@]}"; do
   [ "$(grep -c "^$key=" "$ini")" -eq 1 ] || fail "$key is not listed once"
 done
@@ -31,7 +32,11 @@ odd=$(tr -d '\r' <"$ini" | LC_ALL=C grep -aEv '^(; .*|\[(GPS|OutPut|General)\]|[
 block() { timeout 60 "$@" "$exe" >/dev/null 2>&1 || true; tr -d '\r' <GpsLog.txt | sed 's/^[^:]*:[^:]*:[^:]*: //'; rm GpsLog.txt; }
 defaults=$(block "$@")
 cp "$ini" GpsSettings.ini
+# A file read adds the encoding it was read in, after the block.
+encoding=$(printf 'Кодировка файла настроек: cp1251' | iconv -f UTF-8 -t CP1251)
 shipped=$(block "$@")
+LC_ALL=C grep -aqxF "$encoding" <<<"$shipped" || fail "the shipped file is not read as code page 1251"
+shipped=$(LC_ALL=C grep -avxF "$encoding" <<<"$shipped")
 grep -qx 'SrtEncoding=cp1251' <<<"$defaults" || { echo "$defaults"; fail "no settings block in the log"; }
 [ "$shipped" = "$defaults" ] || {
   diff <(echo "$defaults") <(echo "$shipped") || true

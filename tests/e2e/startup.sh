@@ -21,7 +21,7 @@ log="$work/GpsLog.txt"
 [ -f "$log" ] || { echo "no log written"; ls -la "$work"; exit 1; }
 fail() { echo "$1"; echo "--- log:"; cat -v "$log"; exit 1; }
 lines=$(wc -l <"$log")
-[ "$lines" -eq 29 ] || fail "expected 29 lines, got $lines"
+[ "$lines" -eq 30 ] || fail "expected 30 lines, got $lines"
 sed -n 1p "$log" | grep -q ': COM port is not set. exiting'$'\r''$' || fail "first line"
 sed -n 2p "$log" | grep -q ': ---------Starting----------'$'\r''$' || fail "start marker"
 grep -q ': PortName=\\\\\.\\com'$'\r''$' "$log" || fail "port name line"

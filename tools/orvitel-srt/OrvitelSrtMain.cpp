@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
   if (!settings) return Usage(problem);
   Print(stdout, "settings: " + settingsPath);
   for (const SettingsMessage& message : settings->Messages)
-    Print(stderr, "orvitel-srt: " + settingsPath + ": " + TerminalText(message.Text));
+    Print(stderr,
+          "orvitel-srt: " + settingsPath + ": " + TerminalText(SettingsMessageText(message)));
 
   const TOrvitelSettings& s = settings->Values;
   BatchSettings batch;

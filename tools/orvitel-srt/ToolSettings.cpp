@@ -1,7 +1,5 @@
 #include "ToolSettings.h"
 
-#include <cstring>
-
 #include "core/FileSystem.h"
 #include "core/IniText.h"
 #include "core/Paths.h"
@@ -36,18 +34,37 @@ std::optional<ToolSettings> ReadToolSettings(const std::string& path, char decim
     problem = "cannot read the settings file " + path;
     return std::nullopt;
   }
+  ToolSettings settings;
+  settings.Encoding = IniEncodingOf(text);
+  text = IniTextForReading(text, settings.Encoding);
   const ProfileLookup lookup = [&text](const char* section, const char* key,
                                        const std::string& def) {
     return ProfileStringFromText(text, section, key, def);
   };
   SettingsReadResult read = ReadSettingsFrom(lookup, decimalSeparator);
-  ToolSettings settings;
   settings.Values = std::move(read.Values);
   for (SettingsMessage& message : read.Messages)
-    if (message.Text != kPortNotSetMessage) settings.Messages.push_back(std::move(message));
+    if (message.Kind != SettingsProblem::PortNotSet)
+      settings.Messages.push_back(std::move(message));
   std::string& dir = settings.Values.FGpsDataDir;
   if (!dir.empty()) dir = IncludeTrailingPathDelimiter(dir);
   return settings;
+}
+
+std::string SettingsMessageText(const SettingsMessage& message) {
+  const std::string value = message.Key + " '" + message.Value + "' ";
+  const std::string taken = ", " + message.Taken + " is used";
+  switch (message.Kind) {
+    case SettingsProblem::PortNotSet:
+      return "Port is not set";
+    case SettingsProblem::NotANumber:
+      return value + "is not a number" + taken;
+    case SettingsProblem::BadRmcTalkers:
+      return value + "is not a list of talker IDs such as GN,GP" + taken;
+    case SettingsProblem::BadSrtEncoding:
+      return value + "is not cp1251 or utf-8" + taken;
+  }
+  return value;
 }
 
 }  // namespace orvitel::tools

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/OrvitelSettings.h"
+#include "core/IniEncoding.h"
 
 namespace orvitel::tools {
 
@@ -18,7 +19,8 @@ inline constexpr char kSettingsFileName[] = "GpsSettings.ini";
 std::string FindSettingsFile(const std::string& named, const std::string& executablePath);
 
 struct ToolSettings {
-  TOrvitelSettings Values;  // the track directory with its trailing delimiter
+  TOrvitelSettings Values;                     // the track directory with its trailing delimiter
+  IniEncoding Encoding = IniEncoding::Cp1251;  // of the file as it was read
   // What the reader found wrong, without the missing port, which only the
   // program needs.
   std::vector<SettingsMessage> Messages;
@@ -28,5 +30,9 @@ struct ToolSettings {
 // problem named when the file is not a regular file or cannot be read.
 std::optional<ToolSettings> ReadToolSettings(const std::string& path, char decimalSeparator,
                                              std::string& problem);
+
+// A message of the reader in the tool's own words (English). Values are
+// quoted as the file has them, in code page 1251.
+std::string SettingsMessageText(const SettingsMessage& message);
 
 }  // namespace orvitel::tools

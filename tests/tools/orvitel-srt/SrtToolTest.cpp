@@ -144,8 +144,9 @@ TEST(ToolSettings, ReadAsTheProgramReadsThemLessThePort) {
   EXPECT_EQ(settings->Values.FVideoFileLength, SecondsToDays(7));
   // No port: the program's reason to quit is none of the tool's business.
   ASSERT_EQ(settings->Messages.size(), 1u);
-  EXPECT_NE(settings->Messages[0].Text.find("'utf-16' is not a valid SrtEncoding"),
-            std::string::npos);
+  EXPECT_EQ(settings->Messages[0].Kind, SettingsProblem::BadSrtEncoding);
+  EXPECT_EQ(SettingsMessageText(settings->Messages[0]),
+            "SrtEncoding 'utf-16' is not cp1251 or utf-8, cp1251 is used");
 
   EXPECT_FALSE(ReadToolSettings(dir.File("missing.ini"), '.', problem).has_value());
   EXPECT_NE(problem.find("missing.ini"), std::string::npos);
