@@ -21,18 +21,23 @@ std::vector<Sample> Samples() {
   return {{"AVI", AviSample()}, {"ISO media", IsoSample()}, {"Matroska", MatroskaSample()}};
 }
 
-TEST(VideoDurationHostileInput, AFileCutAnywhereReadsAsUnknownOrAsTheWholeFile) {
+// A cut never lengthens a file: what its headers state is all or nothing,
+// and what is counted is at most what the whole file holds.
+TEST(VideoDurationHostileInput, AFileCutAnywhereReadsAsUnknownOrNoLongerThanTheWholeFile) {
   for (const Sample& sample : Samples()) {
     SCOPED_TRACE(sample.Name);
     for (std::size_t length = 0; length <= sample.Bytes.size(); ++length) {
       MemoryByteSource source(sample.Bytes.substr(0, length));
-      const auto seconds = VideoDurationSeconds(source);
-      if (seconds) {
-        EXPECT_NEAR(*seconds, kSampleSeconds, 1e-9) << "cut at " << length;
+      const DurationReading reading = ReadVideoDuration(source);
+      if (!reading.Seconds) continue;
+      if (reading.Basis == DurationBasis::Header) {
+        EXPECT_NEAR(*reading.Seconds, kSampleSeconds, 1e-9) << "cut at " << length;
+      } else {
+        EXPECT_LE(*reading.Seconds, kSampleSeconds + 1e-9) << "cut at " << length;
       }
     }
     MemoryByteSource whole(sample.Bytes);
-    EXPECT_TRUE(VideoDurationSeconds(whole).has_value());
+    EXPECT_EQ(ReadVideoDuration(whole).Basis, DurationBasis::Header);
   }
 }
 

@@ -16,19 +16,6 @@ namespace {
 // of its own and passes on only what is worse.
 constexpr int32_t kReportLevel = 5;
 
-std::string LengthNote(const SubtitleLength& length) {
-  const std::string seconds = IntToStr(length.Seconds) + " s";
-  switch (length.Source) {
-    case LengthSource::Given:
-      return "length " + seconds + ", as given";
-    case LengthSource::Video:
-      return "length " + seconds + ", the video's";
-    case LengthSource::Setting:
-      break;
-  }
-  return "length " + seconds + " from VideoFileLength: the video does not tell its duration";
-}
-
 }  // namespace
 
 VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,
@@ -44,7 +31,7 @@ VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& set
 
   const SubtitleLength length =
       ChooseLength(settings.LengthSeconds,
-                   settings.LengthSeconds ? std::nullopt : VideoDurationSeconds(videoPath),
+                   settings.LengthSeconds ? DurationReading{} : ReadVideoDuration(videoPath),
                    settings.Subtitles.Track.VideoFileLength);
   SubtitleSettings subtitles = settings.Subtitles;
   subtitles.Track.VideoFileLength = length.Days;
