@@ -17,7 +17,8 @@
 // the file, or a chunk in it that runs past its list, makes the file unknown.
 //
 // The headers are trusted only in a file that was closed: one whose index
-// (idx1) is there and whose chunks all end inside the file. Any other file
+// (idx1) is there and whose chunks all end inside the file (space set aside
+// after them may follow). Any other file
 // was cut off while it was written, and its video stream's frames are
 // counted instead, at the stream's rate (AviFrameCount.h).
 
@@ -174,7 +175,8 @@ DurationReading ReadAviDuration(ByteSource& source) {
         return true;
       });
   if (!headers) return {};
-  if (indexed && allWhole) return HeaderDuration(*headers);
+  // Zeros a recorder set aside after the index end the walk by its budget, not by a cut.
+  if (indexed && (allWhole || budget < 0)) return HeaderDuration(*headers);
   return CountedDuration(source, *headers, afterHeaders);
 }
 

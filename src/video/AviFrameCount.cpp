@@ -40,6 +40,8 @@ std::optional<uint64_t> CountStreamChunks(ByteSource& source, uint64_t begin, ui
       offset += sizeof header;
       continue;
     }
+    // Space a recorder set aside and never filled: the data ends here.
+    if (IsFourCc(header, "\0\0\0\0")) break;
     const uint64_t size = LittleEndian32(header + 4);
     const uint64_t data = offset + kChunkHeaderSize;
     // The chunk the power loss cut, and whatever lies after it, is not there.

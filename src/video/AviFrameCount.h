@@ -22,7 +22,8 @@ namespace orvitel {
 
 // Counts the whole data chunks of stream number stream (0 to 99) from begin to
 // the end of the file, stopping at the first chunk the file does not hold
-// whole. nullopt when the file holds more chunks than are worth walking.
+// whole or at zeros where a chunk should start (space set aside in advance).
+// nullopt when the file holds more chunks than are worth walking.
 std::optional<uint64_t> CountStreamChunks(ByteSource& source, uint64_t begin, uint32_t stream);
 
 }  // namespace orvitel

@@ -64,6 +64,13 @@ std::optional<uint32_t> Field32(ByteSource& source, const IsoBox& box, std::size
 
 uint32_t Flags(uint32_t versionAndFlags) { return versionAndFlags & 0xFFFFFF; }
 
+// Adds count samples of one duration, refusing a sum no file could hold.
+bool AddSamples(uint64_t count, uint64_t duration, uint64_t& total) {
+  if (duration != 0 && count > (~uint64_t{0} - total) / duration) return false;
+  total += count * duration;
+  return true;
+}
+
 struct TrackFragment {
   uint32_t TrackId = 0;
   std::optional<uint32_t> DefaultDuration;
@@ -116,14 +123,11 @@ bool ReadRun(ByteSource& source, const IsoBox& trun, uint32_t defaultDuration, u
       kSampleFieldSize * static_cast<std::size_t>(std::popcount(flags & kTrunPerSampleFields));
   if (entries > trun.End) return false;
   if (entrySize == 0) {
-    if (*count > fileSize) return false;
-    fragment.Duration += uint64_t{*count} * defaultDuration;
-    return true;
+    return *count <= fileSize && AddSamples(*count, defaultDuration, fragment.Duration);
   }
   if (*count > (trun.End - entries) / entrySize) return false;
   if ((flags & kTrunSampleDuration) == 0) {
-    fragment.Duration += uint64_t{*count} * defaultDuration;
-    return true;
+    return AddSamples(*count, defaultDuration, fragment.Duration);
   }
   uint8_t buffer[kEntriesPerRead * 4 * kSampleFieldSize];
   for (uint32_t done = 0; done < *count;) {
@@ -133,7 +137,9 @@ bool ReadRun(ByteSource& source, const IsoBox& trun, uint32_t defaultDuration, u
     }
     // The duration is the first of a sample's fields.
     for (uint32_t i = 0; i < batch; ++i) {
-      fragment.Duration += BigEndian(buffer + i * entrySize, kSampleFieldSize);
+      if (!AddSamples(1, BigEndian(buffer + i * entrySize, kSampleFieldSize), fragment.Duration)) {
+        return false;
+      }
     }
     done += batch;
   }

@@ -12,11 +12,11 @@
 //
 // Duration / time scale is the answer. In a fragmented file (one with mvex)
 // the movie header covers only the samples of the movie box itself, so mehd
-// gives the whole length, in the same time scale; without mehd the end of
-// the last whole fragment (a moof whose mdat is all there) does, which is
-// also what is left of a recording cut between fragments. Only box headers
-// and the boxes that time samples are read; the media data is skipped by its
-// size. A file without a whole movie box is unknown, and says so.
+// gives the whole length, in the same time scale; without mehd, or in a file
+// cut short, the end of the last whole fragment (a moof whose mdat is all
+// there) does. Only box headers and the boxes that time samples are read;
+// the media data is skipped by its size. A file without a whole movie box is
+// unknown, and says so.
 
 #include <algorithm>
 
@@ -109,7 +109,8 @@ bool ReadMovieBox(ByteSource& source, const IsoBox& moov, int& budget, MovieHead
       movie.TimeScale = static_cast<uint32_t>(BigEndian(fields + layout->TimeScale, 4));
       movie.Duration = DurationField(fields, *layout);
     } else if (IsFourCc(box.Type, "trak")) {
-      return ReadTrackBox(source, box, budget, movie.Tracks);
+      // Tracks time fragments only; damage inside one leaves the movie header standing.
+      ReadTrackBox(source, box, budget, movie.Tracks);
     } else if (IsFourCc(box.Type, "mvex")) {
       return ReadMovieExtends(source, box, budget, movie);
     }
@@ -120,6 +121,7 @@ bool ReadMovieBox(ByteSource& source, const IsoBox& moov, int& budget, MovieHead
 // What the walk of the top level found.
 struct TopLevel {
   bool WholeMovie = false;
+  bool WholeFile = false;                   // every box ends inside the file
   uint64_t WalkedTo = 0;                    // the end of the last box visited
   std::optional<IsoBox> PendingFragment;    // a moof whose data has not been seen whole
   std::optional<IsoBox> LastWholeFragment;  // a moof followed by its whole mdat
@@ -127,7 +129,8 @@ struct TopLevel {
 
 DurationReading FragmentedDuration(ByteSource& source, const MovieHeaders& movie,
                                    const TopLevel& top, int& budget) {
-  if (movie.FragmentDuration != 0) {
+  // A recording cut short cannot have reached what the fragment header says.
+  if (movie.FragmentDuration != 0 && top.WholeFile) {
     return ReadingOf(KnownDuration(static_cast<double>(movie.FragmentDuration) / movie.TimeScale),
                      DurationBasis::Header);
   }
@@ -160,7 +163,7 @@ DurationReading ReadIsoMediaDuration(ByteSource& source) {
   int topLevelBudget = kMaxHeadersWalked;
   MovieHeaders movie;
   TopLevel top;
-  ForEachIsoBox(source, 0, source.Size(), topLevelBudget, [&](const IsoBox& box) {
+  top.WholeFile = ForEachIsoBox(source, 0, source.Size(), topLevelBudget, [&](const IsoBox& box) {
     top.WalkedTo = box.End;
     if (IsFourCc(box.Type, "moov")) {
       if (top.WholeMovie) return true;

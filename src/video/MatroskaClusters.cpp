@@ -184,6 +184,8 @@ std::optional<double> LastBlockEndSeconds(ByteSource& source, uint64_t begin, ui
     if (e.Id == kTracksId) ReadTracks(source, e, budget, defaults);
     offset = e.Data + e.Size;
   }
+  // A walk that ran out of budget has not seen the last cluster.
+  if (budget < 0) return std::nullopt;
   // A cluster cut just after its header holds no whole block; the one
   // before it then ends the file's frames.
   for (const auto& cluster : {last, before}) {

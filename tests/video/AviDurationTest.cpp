@@ -122,6 +122,13 @@ TEST(AviDuration, ARecordingCutOffCountsTheFramesItHolds) {
            3.4},
           {"an index, but the data list's size was never filled in",
            CutRecording(tenFrames + RiffChunk("idx1", ""), 85), 0.4, DurationBasis::FramesPresent},
+          {"space set aside after the frames ends them",
+           CutRecording(tenFrames + std::string(4096, '\0') + Frames(5)), 0.4,
+           DurationBasis::FramesPresent},
+          {"closed, with more space set aside than the walk's budget after the index",
+           AviFile(RecordingHeaders(85) + RiffList("movi", tenFrames) + RiffChunk("idx1", "")) +
+               std::string(8 * 70000, '\0'),
+           3.4},
           {"no frame yet", CutRecording(""), std::nullopt},
           {"no video stream with a rate",
            AviFile(RiffList("hdrl", AviMainHeader(40000, 0) + AviStreamList("vids", 1, 0, 0)) +

@@ -62,6 +62,8 @@ TEST(IsoMediaDuration, ComesFromTheMovieHeader) {
            std::nullopt},
           {"damaged box after the header inside the movie box",
            Ftyp() + Box("moov", MovieHeaderV0(1000, 3400) + Be32(3) + "trak"), std::nullopt},
+          {"damage inside a track leaves the movie header standing",
+           Ftyp() + Box("moov", MovieHeaderV0(1000, 3400) + Box("trak", Be32(3) + "tkhd")), 3.4},
           {"boxes nested ten thousand deep, no header", Ftyp() + Box("moov", Nested("trak", 10000)),
            std::nullopt},
       });
@@ -130,6 +132,9 @@ TEST(IsoMediaDuration, FragmentedFilesEndWithTheirLastWholeFragment) {
       {
           {"the fragment header gives the whole length", Ftyp() + FragmentedMovie(0, mehd) + second,
            7.3},
+          {"a fragment header in a file cut short: what the fragments hold",
+           Ftyp() + FragmentedMovie(0, mehd) + second + third.substr(0, 30), 2.024,
+           DurationBasis::FramesPresent},
           {"empty movie box: the last fragment's start and samples, the later track",
            head + second + third, 2.0 + 2048.0 / 8000, DurationBasis::FramesPresent},
           {"the movie box's own samples first, then fragments",
