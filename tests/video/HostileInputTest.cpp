@@ -121,5 +121,26 @@ TEST(VideoDurationHostileInput, EndlessTinyHeadersEndTheSearch) {
   }
 }
 
+// Past the headers a fragmented file and a stream are walked much further,
+// box by box and cluster by cluster; an endless run of empty ones still ends.
+TEST(VideoDurationHostileInput, EndlessEmptyFragmentsAndClustersEndTheWalk) {
+  struct Endless {
+    const char* Legend;
+    std::string Head;
+    std::string Unit;
+  } cases[] = {
+      {"ISO media: free boxes after a fragmented movie box",
+       Ftyp() + Box("moov", MovieHeaderV0(1000, 0) + Box("mvex", "")), Box("free", "")},
+      {"Matroska: void elements after an info without a duration",
+       EbmlHeader() + UnknownSizeElement(0x18538067, Element(0x1549A966, "")),
+       std::string("\xEC\x80", 2)},
+  };
+  for (const Endless& c : cases) {
+    SCOPED_TRACE(c.Legend);
+    EndlessSource source(c.Head, c.Unit);
+    EXPECT_FALSE(VideoDurationSeconds(source).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace orvitel::testing
