@@ -176,7 +176,11 @@ DurationReading ReadAviDuration(ByteSource& source) {
       });
   if (!headers) return {};
   // Zeros a recorder set aside after the index end the walk by its budget, not by a cut.
-  if (indexed && (allWhole || budget < 0)) return HeaderDuration(*headers);
+  if (indexed && (allWhole || budget < 0)) {
+    const DurationReading stated = HeaderDuration(*headers);
+    // A writer that never filled in its counts still left its frames.
+    if (stated.Seconds) return stated;
+  }
   return CountedDuration(source, *headers, afterHeaders);
 }
 
