@@ -15,7 +15,14 @@
 // RIFF size is not trusted: a recording cut short leaves it wrong, and the
 // header list comes first anyway. A header list that runs past the end of
 // the file, or a chunk in it that runs past its list, makes the file unknown.
+//
+// The headers are trusted only in a file that was closed: one whose index
+// (idx1) is there and whose chunks all end inside the file (space set aside
+// after them may follow). Any other file
+// was cut off while it was written, and its video stream's frames are
+// counted instead, at the stream's rate (AviFrameCount.h).
 
+#include "video/AviFrameCount.h"
 #include "video/ContainerDurations.h"
 #include "video/HeaderFields.h"
 #include "video/KnownDuration.h"
@@ -42,9 +49,18 @@ struct StreamHeaderOffsets {
   static constexpr std::size_t Needed = 36;
 };
 
+// The first video stream with a usable rate: its number names its chunks.
+struct VideoStream {
+  uint32_t Number = 0;
+  uint32_t Scale = 0;
+  uint32_t Rate = 0;
+};
+
 // What the header list says, gathered before choosing among it.
 struct AviHeaders {
   std::optional<double> VideoStreamSeconds;
+  std::optional<VideoStream> Video;
+  uint32_t StreamsSeen = 0;
   uint32_t MicrosecondsPerFrame = 0;
   uint32_t MainTotalFrames = 0;
   uint32_t ExtendedTotalFrames = 0;
@@ -65,8 +81,13 @@ bool ReadStreamList(ByteSource& source, const RiffChunk& list, int& budget, AviH
         uint8_t header[StreamHeaderOffsets::Needed];
         if (IsFourCc(c.Id, "strh") && c.Size >= sizeof header &&
             ReadExact(source, c.Data, header, sizeof header) &&
-            IsFourCc(header + StreamHeaderOffsets::Type, "vids") && !headers.VideoStreamSeconds) {
-          headers.VideoStreamSeconds = StreamSeconds(header);
+            IsFourCc(header + StreamHeaderOffsets::Type, "vids")) {
+          if (!headers.VideoStreamSeconds) headers.VideoStreamSeconds = StreamSeconds(header);
+          const uint32_t scale = LittleEndian32(header + StreamHeaderOffsets::Scale);
+          const uint32_t rate = LittleEndian32(header + StreamHeaderOffsets::Rate);
+          if (!headers.Video && scale != 0 && rate != 0) {
+            headers.Video = VideoStream{headers.StreamsSeen, scale, rate};
+          }
         }
         return !IsFourCc(c.Id, "strh");
       });
@@ -95,7 +116,9 @@ std::optional<AviHeaders> ReadHeaderList(ByteSource& source, const RiffChunk& li
               LittleEndian32(main + MainHeaderOffsets::MicrosecondsPerFrame);
           headers.MainTotalFrames = LittleEndian32(main + MainHeaderOffsets::TotalFrames);
         } else if (IsRiffList(source, c, "strl")) {
-          return ReadStreamList(source, c, budget, headers);
+          const bool whole = ReadStreamList(source, c, budget, headers);
+          ++headers.StreamsSeen;
+          return whole;
         } else if (IsRiffList(source, c, "odml")) {
           return ReadExtendedList(source, c, budget, headers);
         }
@@ -105,30 +128,60 @@ std::optional<AviHeaders> ReadHeaderList(ByteSource& source, const RiffChunk& li
   return headers;
 }
 
+DurationReading CountedDuration(ByteSource& source, const AviHeaders& headers, uint64_t data) {
+  if (!headers.Video) return {};
+  const auto frames = CountStreamChunks(source, data, headers.Video->Number);
+  if (!frames) return {};
+  return ReadingOf(
+      KnownDuration(static_cast<double>(*frames) * headers.Video->Scale / headers.Video->Rate),
+      DurationBasis::FramesPresent);
+}
+
+DurationReading HeaderDuration(const AviHeaders& headers) {
+  if (headers.VideoStreamSeconds) return {headers.VideoStreamSeconds, DurationBasis::Header};
+  const uint32_t frames =
+      headers.ExtendedTotalFrames != 0 ? headers.ExtendedTotalFrames : headers.MainTotalFrames;
+  return ReadingOf(KnownDuration(static_cast<double>(headers.MicrosecondsPerFrame) * frames /
+                                 kMicrosecondsPerSecond),
+                   DurationBasis::Header);
+}
+
 }  // namespace
 
-std::optional<double> AviDurationSeconds(ByteSource& source) {
+DurationReading ReadAviDuration(ByteSource& source) {
   uint8_t riff[kRiffHeaderSize];
   if (!ReadExact(source, 0, riff, sizeof riff) || !IsFourCc(riff, "RIFF") ||
       !IsFourCc(riff + 8, "AVI ")) {
-    return std::nullopt;
+    return {};
   }
   int budget = kMaxHeadersWalked;
   std::optional<AviHeaders> headers;
-  ForEachRiffChunk(source, kRiffHeaderSize, source.Size(), budget, [&](const RiffChunk& c) {
-    if (IsRiffList(source, c, "hdrl")) {
-      headers = ReadHeaderList(source, c, budget);
-      return false;
-    }
-    // The headers precede the data; past it there is nothing to find.
-    return !IsRiffList(source, c, "movi");
-  });
-  if (!headers) return std::nullopt;
-  if (headers->VideoStreamSeconds) return headers->VideoStreamSeconds;
-  const uint32_t frames =
-      headers->ExtendedTotalFrames != 0 ? headers->ExtendedTotalFrames : headers->MainTotalFrames;
-  return KnownDuration(static_cast<double>(headers->MicrosecondsPerFrame) * frames /
-                       kMicrosecondsPerSecond);
+  uint64_t afterHeaders = 0;
+  bool indexed = false;
+  // Past the header list the walk goes on by the chunks' sizes, which a
+  // closed file has all set: the data list, the index, further RIFFs.
+  const bool allWhole =
+      ForEachRiffChunk(source, kRiffHeaderSize, source.Size(), budget, [&](const RiffChunk& c) {
+        if (!headers) {
+          if (IsRiffList(source, c, "hdrl")) {
+            headers = ReadHeaderList(source, c, budget);
+            afterHeaders = c.Data + c.Size + (c.Size & 1);
+            return headers.has_value();
+          }
+          // The headers precede the data; past it there is nothing to find.
+          return !IsRiffList(source, c, "movi");
+        }
+        if (IsFourCc(c.Id, "idx1")) indexed = true;
+        return true;
+      });
+  if (!headers) return {};
+  // Zeros a recorder set aside after the index end the walk by its budget, not by a cut.
+  if (indexed && (allWhole || budget < 0)) {
+    const DurationReading stated = HeaderDuration(*headers);
+    // A writer that never filled in its counts still left its frames.
+    if (stated.Seconds) return stated;
+  }
+  return CountedDuration(source, *headers, afterHeaders);
 }
 
 }  // namespace orvitel

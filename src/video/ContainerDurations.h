@@ -1,18 +1,18 @@
 #pragma once
 // One reader per container family. Each checks its own signature and returns
-// the duration in seconds its headers give, or nullopt when they do not give
-// one: wrong signature, headers cut short or inconsistent, zero rates.
-
-#include <optional>
+// the duration its headers give or, for a file cut short, the length of the
+// frames present; Unknown for a wrong signature, headers cut short or
+// inconsistent, zero rates.
 
 #include "video/ByteSource.h"
+#include "video/DurationReading.h"
 
 namespace orvitel {
 
-std::optional<double> AviDurationSeconds(ByteSource& source);
-// MP4, MOV and the other ISO base media files.
-std::optional<double> IsoMediaDurationSeconds(ByteSource& source);
+DurationReading ReadAviDuration(ByteSource& source);
+// MP4, MOV and the other ISO base media files, fragmented or not.
+DurationReading ReadIsoMediaDuration(ByteSource& source);
 // Matroska and WebM.
-std::optional<double> MatroskaDurationSeconds(ByteSource& source);
+DurationReading ReadMatroskaDuration(ByteSource& source);
 
 }  // namespace orvitel

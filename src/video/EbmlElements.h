@@ -17,8 +17,12 @@ struct EbmlElement {
   uint32_t Id;
   uint64_t Data;  // offset of the first byte after the header
   bool SizeKnown;
-  uint64_t Size;  // when known, it fits inside the walked range
+  uint64_t Size;  // when known and visited, it fits inside the walked range
 };
+
+// Reads the header at offset, which must lie inside [offset, end); the size
+// it declares may run past end. False when the header is invalid or cut.
+bool ReadEbmlHeader(ByteSource& source, uint64_t offset, uint64_t end, EbmlElement& element);
 
 // Calls visit for each element of [begin, end) until visit returns false.
 // False when a header is invalid, a known size runs past end, a read fails,

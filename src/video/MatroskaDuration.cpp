@@ -8,10 +8,12 @@
 //       Duration        4489    float of 4 or 8 bytes, in ticks
 //
 // The Info element comes before the clusters in the files writers make, so
-// the walk stops at the first element it cannot skip: a cluster of unknown
-// size is never read into. A segment that runs past the end of the file (a
-// recording cut short) is searched up to the end; an Info element that does
-// not fit is unknown.
+// the walk for it stops at the first element it cannot skip. A segment that
+// runs past the end of the file (a recording cut short) is searched up to the
+// end; an Info element that does not fit is unknown. An Info without a
+// Duration (a stream, or a recording cut before the writer filled it in),
+// or a segment of unknown size or cut short, leaves the length to the blocks
+// present (MatroskaClusters.h).
 
 #include <bit>
 
@@ -19,6 +21,7 @@
 #include "video/EbmlElements.h"
 #include "video/HeaderFields.h"
 #include "video/KnownDuration.h"
+#include "video/MatroskaClusters.h"
 
 namespace orvitel {
 namespace {
@@ -35,7 +38,12 @@ constexpr std::size_t kMaxNumberSize = 8;
 // a segment cut short keeps the Info at its front.
 constexpr uint64_t kUnboundedEnd = ~uint64_t{0};
 
-std::optional<double> ReadInfo(ByteSource& source, const EbmlElement& info, int& budget) {
+struct SegmentInfo {
+  uint64_t NanosecondsPerTick = kDefaultNanosecondsPerTick;
+  std::optional<double> Ticks;
+};
+
+std::optional<SegmentInfo> ReadInfo(ByteSource& source, const EbmlElement& info, int& budget) {
   uint64_t nanosecondsPerTick = kDefaultNanosecondsPerTick;
   std::optional<double> ticks;
   bool valid = true;
@@ -57,39 +65,52 @@ std::optional<double> ReadInfo(ByteSource& source, const EbmlElement& info, int&
         }
         return valid;
       });
-  if (!whole || !valid || !ticks || nanosecondsPerTick == 0) return std::nullopt;
-  return KnownDuration(*ticks * static_cast<double>(nanosecondsPerTick) / kNanosecondsPerSecond);
+  if (!whole || !valid || nanosecondsPerTick == 0) return std::nullopt;
+  return SegmentInfo{nanosecondsPerTick, ticks};
 }
 
-std::optional<double> ReadSegment(ByteSource& source, const EbmlElement& segment, int& budget) {
+DurationReading ReadSegment(ByteSource& source, const EbmlElement& segment, int& budget) {
   const uint64_t fileEnd = source.Size();
   uint64_t end = fileEnd;
-  if (segment.SizeKnown && segment.Data <= fileEnd && segment.Size <= fileEnd - segment.Data) {
-    end = segment.Data + segment.Size;
-  }
-  std::optional<double> seconds;
+  const bool whole =
+      segment.SizeKnown && segment.Data <= fileEnd && segment.Size <= fileEnd - segment.Data;
+  if (whole) end = segment.Data + segment.Size;
+  std::optional<SegmentInfo> info;
+  uint64_t afterInfo = 0;
   ForEachEbmlElement(source, segment.Data, end, budget, [&](const EbmlElement& e) {
     if (e.Id != kInfoId) return true;
-    if (e.SizeKnown) seconds = ReadInfo(source, e, budget);
+    if (e.SizeKnown) {
+      info = ReadInfo(source, e, budget);
+      afterInfo = e.Data + e.Size;
+    }
     return false;
   });
-  return seconds;
+  if (!info) return {};
+  // A writer may state the Duration it means to reach before it gets there:
+  // only a segment the file holds whole is taken at its word.
+  if (info->Ticks && whole) {
+    return ReadingOf(KnownDuration(*info->Ticks * static_cast<double>(info->NanosecondsPerTick) /
+                                   kNanosecondsPerSecond),
+                     DurationBasis::Header);
+  }
+  const auto seconds = LastBlockEndSeconds(source, afterInfo, end, info->NanosecondsPerTick);
+  return ReadingOf(seconds ? KnownDuration(*seconds) : std::nullopt, DurationBasis::FramesPresent);
 }
 
 }  // namespace
 
-std::optional<double> MatroskaDurationSeconds(ByteSource& source) {
+DurationReading ReadMatroskaDuration(ByteSource& source) {
   int budget = kMaxHeadersWalked;
   bool first = true;
-  std::optional<double> seconds;
+  DurationReading reading;
   ForEachEbmlElement(source, 0, kUnboundedEnd, budget, [&](const EbmlElement& e) {
     if (first && e.Id != kEbmlHeaderId) return false;
     first = false;
     if (e.Id != kSegmentId) return true;
-    seconds = ReadSegment(source, e, budget);
+    reading = ReadSegment(source, e, budget);
     return false;
   });
-  return seconds;
+  return reading;
 }
 
 }  // namespace orvitel

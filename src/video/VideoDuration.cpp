@@ -5,19 +5,28 @@
 
 namespace orvitel {
 
-std::optional<double> VideoDurationSeconds(ByteSource& source) {
-  // Each reader checks its own signature first, and no two signatures overlap.
-  for (const auto reader :
-       {&AviDurationSeconds, &MatroskaDurationSeconds, &IsoMediaDurationSeconds}) {
-    if (const auto seconds = reader(source)) return seconds;
+DurationReading ReadVideoDuration(ByteSource& source) {
+  // Each reader checks its own signature first, and no two signatures overlap,
+  // so the first one that says anything is the container's.
+  for (const auto reader : {&ReadAviDuration, &ReadMatroskaDuration, &ReadIsoMediaDuration}) {
+    const DurationReading reading = reader(source);
+    if (reading.Seconds || reading.Basis != DurationBasis::Unknown) return reading;
   }
-  return std::nullopt;
+  return {};
+}
+
+DurationReading ReadVideoDuration(const std::string& path) {
+  FileByteSource file(path);
+  if (!file.IsOpen()) return {};
+  return ReadVideoDuration(file);
+}
+
+std::optional<double> VideoDurationSeconds(ByteSource& source) {
+  return ReadVideoDuration(source).Seconds;
 }
 
 std::optional<double> VideoDurationSeconds(const std::string& path) {
-  FileByteSource file(path);
-  if (!file.IsOpen()) return std::nullopt;
-  return VideoDurationSeconds(file);
+  return ReadVideoDuration(path).Seconds;
 }
 
 }  // namespace orvitel

@@ -6,8 +6,10 @@
 namespace orvitel::testing {
 namespace {
 
+// A closed file: its index follows the data.
 std::string Avi(const std::string& headerChunks) {
-  return AviFile(RiffList("hdrl", headerChunks) + RiffList("movi", RiffChunk("00dc", "abc")));
+  return AviFile(RiffList("hdrl", headerChunks) + RiffList("movi", RiffChunk("00dc", "abc")) +
+                 RiffChunk("idx1", std::string(16, '\0')));
 }
 
 std::string OpenDmlHeader(uint32_t totalFrames) {
@@ -24,7 +26,7 @@ TEST(AviDuration, ComesFromTheVideoStreamOrElseTheMainHeader) {
   const std::string tooShortStream =
       RiffList("strl", RiffChunk("strh", "vids" + std::string(16, '\0')));
   ExpectDurations(
-      &AviDurationSeconds,
+      &ReadAviDuration,
       {
           {"video stream: length x scale / rate", sample, kSampleSeconds},
           {"NTSC rate 30000/1001",
@@ -56,7 +58,8 @@ TEST(AviDuration, ComesFromTheVideoStreamOrElseTheMainHeader) {
           {"no header list before the data", AviFile(RiffList("movi", "")), std::nullopt},
           {"junk of odd size before the header list",
            AviFile(RiffChunk("JUNK", std::string(13, '\0')) +
-                   RiffList("hdrl", AviMainHeader(40000, 85) + AviStreamList("vids", 1, 25, 85))),
+                   RiffList("hdrl", AviMainHeader(40000, 85) + AviStreamList("vids", 1, 25, 85)) +
+                   RiffList("movi", "") + RiffChunk("idx1", "")),
            3.4},
           {"outer size zero: a recording never closed", Patched(sample, 4, Le32(0)), 3.4},
           {"outer size beyond the file: a recording cut short", Patched(sample, 4, Le32(~0u)), 3.4},
@@ -65,6 +68,75 @@ TEST(AviDuration, ComesFromTheVideoStreamOrElseTheMainHeader) {
           {"stream list runs past its header list",
            Patched(sample, SizeFieldOf(sample, "strl"), Le32(0x1000)), std::nullopt},
           {"a RIFF that is not AVI", Patched(sample, 8, "WAVE"), std::nullopt},
+      });
+}
+
+}  // namespace
+}  // namespace orvitel::testing
+
+namespace orvitel::testing {
+namespace {
+
+// A recording as a recorder leaves it when the power goes: the headers as
+// written at the start (lengths 0), the data list's size never filled in, no
+// index. Stream 0 is audio, stream 1 video at 25 frames a second.
+std::string RecordingHeaders(uint32_t statedFrames) {
+  return RiffList("hdrl", AviMainHeader(40000, statedFrames) + AviStreamList("auds", 1, 8000, 0) +
+                              AviStreamList("vids", 1, 25, statedFrames));
+}
+
+std::string CutRecording(const std::string& data, uint32_t statedFrames = 0) {
+  return AviFile(RecordingHeaders(statedFrames) + "LIST" + Le32(0) + "movi" + data);
+}
+
+std::string Frames(int count, const std::string& id = "01dc") {
+  std::string chunks;
+  for (int i = 0; i < count; ++i) chunks += RiffChunk(id, "frame") + RiffChunk("00wb", "au");
+  return chunks;
+}
+
+TEST(AviDuration, ARecordingCutOffCountsTheFramesItHolds) {
+  const std::string tenFrames = Frames(10);
+  ExpectDurations(
+      &ReadAviDuration,
+      {
+          {"header says no frames, no index: ten counted", CutRecording(tenFrames), 0.4,
+           DurationBasis::FramesPresent},
+          {"header's count is stale: what is there counts", CutRecording(tenFrames, 85), 0.4,
+           DurationBasis::FramesPresent},
+          {"uncompressed frames and frames grouped in lists count too",
+           CutRecording(Frames(2, "01db") + RiffList("rec ", Frames(3))), 0.2,
+           DurationBasis::FramesPresent},
+          {"a frame cut short does not count",
+           CutRecording(tenFrames + RiffChunk("01dc", std::string(100, 'f')).substr(0, 50)), 0.4,
+           DurationBasis::FramesPresent},
+          {"nothing after a cut chunk counts, whatever its bytes say",
+           CutRecording(tenFrames + "01dc" + Le32(1000) + Frames(5)), 0.4,
+           DurationBasis::FramesPresent},
+          {"OpenDML: the frames of the further RIFFs count",
+           CutRecording(tenFrames + RiffChunk("idx1", "") + "RIFF" + Le32(0) + "AVIX" + "LIST" +
+                        Le32(0) + "movi" + Frames(5)),
+           0.6, DurationBasis::FramesPresent},
+          {"closed with its index: the headers are taken",
+           AviFile(RecordingHeaders(85) + RiffList("movi", tenFrames) + RiffChunk("idx1", "")),
+           3.4},
+          {"closed, but the counts never filled in: the frames count",
+           AviFile(RecordingHeaders(0) + RiffList("movi", tenFrames) + RiffChunk("idx1", "")), 0.4,
+           DurationBasis::FramesPresent},
+          {"an index, but the data list's size was never filled in",
+           CutRecording(tenFrames + RiffChunk("idx1", ""), 85), 0.4, DurationBasis::FramesPresent},
+          {"space set aside after the frames ends them",
+           CutRecording(tenFrames + std::string(4096, '\0') + Frames(5)), 0.4,
+           DurationBasis::FramesPresent},
+          {"closed, with more space set aside than the walk's budget after the index",
+           AviFile(RecordingHeaders(85) + RiffList("movi", tenFrames) + RiffChunk("idx1", "")) +
+               std::string(8 * 70000, '\0'),
+           3.4},
+          {"no frame yet", CutRecording(""), std::nullopt},
+          {"no video stream with a rate",
+           AviFile(RiffList("hdrl", AviMainHeader(40000, 0) + AviStreamList("vids", 1, 0, 0)) +
+                   RiffList("movi", Frames(10, "00dc"))),
+           std::nullopt},
       });
 }
 

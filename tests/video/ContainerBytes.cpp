@@ -148,12 +148,17 @@ void ExpectDurations(DurationReader reader, const std::vector<DurationCase>& cas
     SCOPED_TRACE(row.Legend);
     MemoryByteSource direct(row.Bytes);
     MemoryByteSource detected(row.Bytes);
-    for (const auto& seconds : {reader(direct), VideoDurationSeconds(detected)}) {
+    for (const DurationReading& reading : {reader(direct), ReadVideoDuration(detected)}) {
       if (row.Seconds) {
-        ASSERT_TRUE(seconds.has_value());
-        EXPECT_NEAR(*seconds, *row.Seconds, 1e-9);
+        ASSERT_TRUE(reading.Seconds.has_value());
+        EXPECT_NEAR(*reading.Seconds, *row.Seconds, 1e-9);
+        EXPECT_EQ(reading.Basis, row.Basis);
       } else {
-        EXPECT_FALSE(seconds.has_value()) << "read " << seconds.value_or(0);
+        EXPECT_FALSE(reading.Seconds.has_value()) << "read " << reading.Seconds.value_or(0);
+        // Rows without seconds say why only when it is not the plain "unknown".
+        if (row.Basis != DurationBasis::Header) {
+          EXPECT_EQ(reading.Basis, row.Basis);
+        }
       }
     }
   }

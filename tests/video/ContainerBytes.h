@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "video/ByteSource.h"
+#include "video/DurationReading.h"
 
 namespace orvitel::testing {
 
@@ -46,14 +47,16 @@ std::string AviSample();
 std::string IsoSample();
 std::string MatroskaSample();
 
-// One row of a reader's table: what the bytes are, and what must come out.
+// One row of a reader's table: what the bytes are, and what must come out:
+// the seconds and where they came from, or none and why.
 struct DurationCase {
   const char* Legend;
   std::string Bytes;
   std::optional<double> Seconds;
+  DurationBasis Basis = DurationBasis::Header;
 };
 
-using DurationReader = std::optional<double> (*)(ByteSource&);
+using DurationReader = DurationReading (*)(ByteSource&);
 // Checks every row through the container's reader and through the reader
 // that tells containers apart.
 void ExpectDurations(DurationReader reader, const std::vector<DurationCase>& cases);

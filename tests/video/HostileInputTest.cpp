@@ -21,18 +21,23 @@ std::vector<Sample> Samples() {
   return {{"AVI", AviSample()}, {"ISO media", IsoSample()}, {"Matroska", MatroskaSample()}};
 }
 
-TEST(VideoDurationHostileInput, AFileCutAnywhereReadsAsUnknownOrAsTheWholeFile) {
+// A cut never lengthens a file: what its headers state is all or nothing,
+// and what is counted is at most what the whole file holds.
+TEST(VideoDurationHostileInput, AFileCutAnywhereReadsAsUnknownOrNoLongerThanTheWholeFile) {
   for (const Sample& sample : Samples()) {
     SCOPED_TRACE(sample.Name);
     for (std::size_t length = 0; length <= sample.Bytes.size(); ++length) {
       MemoryByteSource source(sample.Bytes.substr(0, length));
-      const auto seconds = VideoDurationSeconds(source);
-      if (seconds) {
-        EXPECT_NEAR(*seconds, kSampleSeconds, 1e-9) << "cut at " << length;
+      const DurationReading reading = ReadVideoDuration(source);
+      if (!reading.Seconds) continue;
+      if (reading.Basis == DurationBasis::Header) {
+        EXPECT_NEAR(*reading.Seconds, kSampleSeconds, 1e-9) << "cut at " << length;
+      } else {
+        EXPECT_LE(*reading.Seconds, kSampleSeconds + 1e-9) << "cut at " << length;
       }
     }
     MemoryByteSource whole(sample.Bytes);
-    EXPECT_TRUE(VideoDurationSeconds(whole).has_value());
+    EXPECT_EQ(ReadVideoDuration(whole).Basis, DurationBasis::Header);
   }
 }
 
@@ -113,6 +118,27 @@ TEST(VideoDurationHostileInput, EndlessTinyHeadersEndTheSearch) {
     EXPECT_FALSE(VideoDurationSeconds(source).has_value());
     // A few reads per header at most, for each of the three readers.
     EXPECT_LE(source.Reads, 3 * 2 * kMaxHeadersWalked);
+  }
+}
+
+// Past the headers a fragmented file and a stream are walked much further,
+// box by box and cluster by cluster; an endless run of empty ones still ends.
+TEST(VideoDurationHostileInput, EndlessEmptyFragmentsAndClustersEndTheWalk) {
+  struct Endless {
+    const char* Legend;
+    std::string Head;
+    std::string Unit;
+  } cases[] = {
+      {"ISO media: free boxes after a fragmented movie box",
+       Ftyp() + Box("moov", MovieHeaderV0(1000, 0) + Box("mvex", "")), Box("free", "")},
+      {"Matroska: void elements after an info without a duration",
+       EbmlHeader() + UnknownSizeElement(0x18538067, Element(0x1549A966, "")),
+       std::string("\xEC\x80", 2)},
+  };
+  for (const Endless& c : cases) {
+    SCOPED_TRACE(c.Legend);
+    EndlessSource source(c.Head, c.Unit);
+    EXPECT_FALSE(VideoDurationSeconds(source).has_value());
   }
 }
 

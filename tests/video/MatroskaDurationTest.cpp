@@ -33,7 +33,7 @@ TEST(MatroskaDuration, ComesFromTheSegmentInfo) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
   ExpectDurations(
-      &MatroskaDurationSeconds,
+      &ReadMatroskaDuration,
       {
           {"seek head, void, info, tracks, cluster", sample, kSampleSeconds},
           {"4-byte float duration", Mkv(Info(Float32Element(kDuration, 3400.0f))), 3.4},
@@ -42,12 +42,13 @@ TEST(MatroskaDuration, ComesFromTheSegmentInfo) {
           {"time scale of a tenth of a millisecond",
            Mkv(Info(UintElement(kTimestampScale, 100000) + Float64Element(kDuration, 34000.0))),
            3.4},
-          {"segment of unknown size",
+          {"segment of unknown size: a stated duration alone is not taken",
            EbmlHeader() + UnknownSizeElement(kSegment, Info(Float64Element(kDuration, 3400.0))),
-           3.4},
+           std::nullopt},
           {"cluster before the info is skipped by its size",
            Mkv(cluster + Info(Float64Element(kDuration, 3400.0))), 3.4},
-          {"segment cut short after the info", sample.substr(0, sample.size() - 100), 3.4},
+          {"segment cut short after the info, no whole block",
+           sample.substr(0, sample.size() - 100), std::nullopt},
           {"cluster of unknown size before the info is not read into",
            Mkv(UnknownSizeElement(kCluster, std::string(10, 'c')) +
                Info(Float64Element(kDuration, 3400.0))),
@@ -92,6 +93,87 @@ TEST(MatroskaDuration, ComesFromTheSegmentInfo) {
            std::nullopt},
           {"elements nested ten thousand deep, no info",
            EbmlHeader() + UnknownSizeElement(kSegment, Nested(kTracks, 10000)), std::nullopt},
+      });
+}
+
+}  // namespace
+}  // namespace orvitel::testing
+
+namespace orvitel::testing {
+namespace {
+
+constexpr uint32_t kTimestamp = 0xE7;
+constexpr uint32_t kSimpleBlock = 0xA3;
+constexpr uint32_t kBlockGroup = 0xA0;
+constexpr uint32_t kBlock = 0xA1;
+constexpr uint32_t kBlockDuration = 0x9B;
+
+std::string BlockBytes(uint8_t track, int16_t relative) {
+  return std::string(1, static_cast<char>(0x80 | track)) +
+         static_cast<char>(static_cast<uint16_t>(relative) >> 8) + static_cast<char>(relative) +
+         '\x80' + "frame";
+}
+
+std::string Simple(uint8_t track, int16_t relative) {
+  return Element(kSimpleBlock, BlockBytes(track, relative));
+}
+
+std::string Grouped(uint8_t track, int16_t relative, uint64_t duration) {
+  return Element(kBlockGroup, Element(kBlock, BlockBytes(track, relative)) +
+                                  UintElement(kBlockDuration, duration));
+}
+
+std::string Cluster(uint64_t timestamp, const std::string& blocks) {
+  return Element(kCluster, UintElement(kTimestamp, timestamp) + blocks);
+}
+
+// Track 1 lasts 40 ms a frame; track 2 states nothing.
+std::string TracksWithDefaults() {
+  return Element(kTracks, Element(0xAE, UintElement(0xD7, 1) + UintElement(0x23E383, 40000000)) +
+                              Element(0xAE, UintElement(0xD7, 2)));
+}
+
+TEST(MatroskaDuration, WithoutAStatedDurationTheLastBlocksEndIt) {
+  const std::string first = Cluster(0, Simple(1, 0) + Simple(2, 10) + Simple(1, 40));
+  const std::string last = Cluster(1000, Simple(1, 0) + Simple(2, 950) + Simple(1, 960));
+  const std::string info = Info(UintElement(kTimestampScale, 1000000));
+  const std::string stream = info + TracksWithDefaults() + first + last;
+  ExpectDurations(
+      &ReadMatroskaDuration,
+      {
+          {"no duration: the last block ends with its track's frame", Mkv(stream), 2.0,
+           DurationBasis::FramesPresent},
+          {"a streamed segment and clusters of unknown size",
+           EbmlHeader() +
+               UnknownSizeElement(
+                   kSegment,
+                   info + TracksWithDefaults() +
+                       UnknownSizeElement(kCluster, UintElement(kTimestamp, 0) + Simple(1, 40)) +
+                       UnknownSizeElement(kCluster,
+                                          UintElement(kTimestamp, 1000) + Simple(1, 960))),
+           2.0, DurationBasis::FramesPresent},
+          {"a block's own duration", Mkv(info + first + Cluster(1000, Grouped(2, 900, 300))), 2.2,
+           DurationBasis::FramesPresent},
+          {"a track stating no frame length: the block's start",
+           Mkv(info + TracksWithDefaults() + Cluster(1000, Simple(2, 500))), 1.5,
+           DurationBasis::FramesPresent},
+          {"a tenth of a millisecond a tick",
+           Mkv(Info(UintElement(kTimestampScale, 100000)) + Cluster(10000, Simple(2, 5000))), 1.5,
+           DurationBasis::FramesPresent},
+          {"cut inside the last block: the one before it ends, though its track states no length",
+           Mkv(stream).substr(0, Mkv(stream).size() - 3), 1.95, DurationBasis::FramesPresent},
+          {"cut after the last cluster's timestamp: the cluster before it",
+           Mkv(info + TracksWithDefaults() + first + last.substr(0, 10)), 0.08,
+           DurationBasis::FramesPresent},
+          {"a duration stated in a segment cut short is not taken",
+           (EbmlHeader() + Element(kSegment, Info(Float64Element(kDuration, 9000.0)) +
+                                                 TracksWithDefaults() + first + last))
+               .substr(0, Mkv(stream).size()),
+           1.95, DurationBasis::FramesPresent},
+          {"no cluster", Mkv(info + TracksWithDefaults()), std::nullopt},
+          {"a cluster without its timestamp", Mkv(info + Element(kCluster, Simple(1, 40))),
+           std::nullopt},
+          {"blocks before the start", Mkv(info + Cluster(0, Simple(2, -40))), std::nullopt},
       });
 }
 

@@ -21,19 +21,6 @@ namespace {
 // of its own and passes on only what is worse.
 constexpr int32_t kReportLevel = 5;
 
-std::string LengthNote(const SubtitleLength& length) {
-  const std::string seconds = IntToStr(length.Seconds) + " s";
-  switch (length.Source) {
-    case LengthSource::Given:
-      return "length " + seconds + ", as given";
-    case LengthSource::Video:
-      return "length " + seconds + ", the video's";
-    case LengthSource::Setting:
-      break;
-  }
-  return "length " + seconds + " from VideoFileLength: the video does not tell its duration";
-}
-
 // The loader reads the day before the video's and the days its length spans,
 // and one more.
 constexpr int64_t kDaysBefore = 1;
@@ -87,7 +74,7 @@ VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& set
 
   const SubtitleLength length =
       ChooseLength(settings.LengthSeconds,
-                   settings.LengthSeconds ? std::nullopt : VideoDurationSeconds(videoPath),
+                   settings.LengthSeconds ? DurationReading{} : ReadVideoDuration(videoPath),
                    settings.Subtitles.Track.VideoFileLength);
   SubtitleSettings subtitles = settings.Subtitles;
   subtitles.Track.VideoFileLength = length.Days;

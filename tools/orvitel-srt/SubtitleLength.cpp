@@ -30,4 +30,32 @@ SubtitleLength ChooseLength(std::optional<int32_t> givenSeconds, std::optional<d
   return {settingDays, RoundHalfEven(DaysToSeconds(settingDays)), LengthSource::Setting};
 }
 
+SubtitleLength ChooseLength(std::optional<int32_t> givenSeconds, const DurationReading& video,
+                            double settingDays) {
+  SubtitleLength length = ChooseLength(givenSeconds, video.Seconds, settingDays);
+  if (length.Source == LengthSource::Video && video.Basis == DurationBasis::FramesPresent)
+    length.Source = LengthSource::Counted;
+  length.VideoBasis = video.Basis;
+  return length;
+}
+
+std::string LengthNote(const SubtitleLength& length) {
+  const std::string seconds = IntToStr(length.Seconds) + " s";
+  switch (length.Source) {
+    case LengthSource::Given:
+      return "length " + seconds + ", as given";
+    case LengthSource::Video:
+      return "length " + seconds + ", the video's";
+    case LengthSource::Counted:
+      return "length " + seconds + ", counted from the frames present";
+    case LengthSource::Setting:
+      break;
+  }
+  if (length.VideoBasis == DurationBasis::NoMovieBox)
+    return "length " + seconds +
+           " from VideoFileLength: the video has no movie box (moov), its recording was cut off "
+           "before it was finished";
+  return "length " + seconds + " from VideoFileLength: the video does not tell its duration";
+}
+
 }  // namespace orvitel::tools

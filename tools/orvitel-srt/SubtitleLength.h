@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+#include "video/DurationReading.h"
 
 namespace orvitel::tools {
 
@@ -17,15 +20,23 @@ inline constexpr int64_t kLongestVideoSeconds = 7 * 24 * 3600;
 // just past a whole second adds nothing.
 std::optional<int64_t> WholeSecondsCovering(double seconds);
 
-enum class LengthSource { Given, Video, Setting };
+// Video: the container states it; Counted: what a recording cut short holds.
+enum class LengthSource { Given, Video, Counted, Setting };
 
 struct SubtitleLength {
   double Days = 0;  // for the writer
   int64_t Seconds = 0;
   LengthSource Source = LengthSource::Setting;
+  // Why the setting applies: an MP4 without its movie box is told apart.
+  DurationBasis VideoBasis = DurationBasis::Unknown;
 };
 
 SubtitleLength ChooseLength(std::optional<int32_t> givenSeconds, std::optional<double> videoSeconds,
                             double settingDays);
+SubtitleLength ChooseLength(std::optional<int32_t> givenSeconds, const DurationReading& video,
+                            double settingDays);
+
+// Where the length came from, for the video's line: "length 4 s, the video's".
+std::string LengthNote(const SubtitleLength& length);
 
 }  // namespace orvitel::tools
