@@ -94,7 +94,7 @@ done
 mkdir track videos
 cp "$track_tool" "$srt_tool" .
 "$@" "./$(basename "$track_tool")" drive track/ 2024-05-17T13:44:40.400 130 >/dev/null
-printf '[GPS]\r\nPort=99\r\n[OutPut]\r\nText1=%%Speed%% km/h\r\n[General]\r\nGpsDataDir=track\r\nVideoFileLength=5\r\n' >GpsSettings.ini
+printf '[GPS]\r\nPort=99\r\n[OutPut]\r\nText1=%%Speed%% km/h\r\nText2=%%Speed%% km/h\r\nText3=%%Speed%% km/h\r\nText4=%%Speed%% km/h\r\n[General]\r\nGpsDataDir=track\r\nVideoFileLength=5\r\n' >GpsSettings.ini
 cp cut58.avi videos/CAM1_240517_134501_250.avi
 cp cut58.mkv videos/CAM2_240517_134501_250.mkv
 cp cut58.mp4 videos/CAM3_240517_134501_250.mp4
@@ -106,15 +106,16 @@ run=0
 mapfile -t lines < <(tr -d '\r' <out | sed 's|\\|/|g')
 
 expect_line() {
-  local number=$1 name=$2 note=$3
-  [[ ${lines[$number]} == "$number/4 videos/$name: "*" entries, "*" ($note)" ]] ||
+  local number=$1 name=$2 note=$3 after=${4:-}
+  [[ ${lines[$number]} == "$number/4 videos/$name: "*" entries, "*" ($note)$after" ]] ||
     fail "line $number: ${lines[$number]}, expected ($note)"
 }
 expect_line 1 CAM1_240517_134501_250.avi "length ${length_of[cut58.avi]} s, counted from the frames present"
 expect_line 2 CAM2_240517_134501_250.mkv "length ${length_of[cut58.mkv]} s, counted from the frames present"
 expect_line 3 CAM3_240517_134501_250.mp4 "length ${length_of[cut58.mp4]} s, counted from the frames present"
 expect_line 4 CAM4_240517_134501_250.mp4 \
-  "length 5 s from VideoFileLength: the video has no movie box (moov), its recording was cut off before it was finished"
+  "length 5 s from VideoFileLength: the video has no movie box (moov), its recording was cut off before it was finished" \
+  "; --length SECONDS or VideoFileLength sets the length"
 
 # Each SRT file runs past its length by its last entry, and no further.
 for n in 1 2 3 4; do
