@@ -79,7 +79,7 @@ script -qec "stty cols 200; $runner $srt --force --settings Bad.ini 'Vidéo\\CAM
 perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g; s/\e\][^\a]*\a//g; s/\r//g' \
   tty.raw >out
 contains out ' Vidéo\CAM2_240517_134450_000.mp4: ' || fail "the console shows the folder's name"
-contains out ' Vidéo\CAM2_240517_134450_000.srt: skipped' || fail "an SRT file CAM2_* names is left alone"
+contains out 'Vidéo\CAM2_240517_134450_000.srt: skipped, not a video' || fail "an SRT file CAM2_* names is left alone"
 contains out "'утф8'" || fail "the console shows the Russian value"
 
 # A text for the track is stored in the program's code page, as it always was.
