@@ -92,8 +92,9 @@ class TComPortThread : private IFramingSink {
   // Reader thread only (the constructor and destructor run while it is not).
   std::string FPortName;
   int32_t FBaudRate = 0;
-  SentenceTable<TComPortThread> FSentences;  // which parser takes a framed sentence
-  bool FOpenAttempted = false;               // with FHandle: never opened / failed / open
+  // Which parser takes a framed sentence.
+  SentenceTable<TComPortThread> FSentences;
+  bool FOpenAttempted = false;  // with FHandle: never opened / failed / open
   std::unique_ptr<ISerialPort> FHandle;
   NmeaFramer FFramer;
   long double FLastDataTime = 0;
