@@ -9,7 +9,6 @@
 #include "gps/RmcParser.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "core/Numbers.h"
 #include "gps/NmeaFields.h"
