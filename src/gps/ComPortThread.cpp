@@ -34,8 +34,10 @@ TComPortThread::TComPortThread(bool createSuspended, const std::string& portName
     : FPlatform(platform),
       FPortName(portName),
       FBaudRate(baudRate),
-      FTalkers(talkers),
-      FFramer(std::move(talkers)) {
+      FSentences({
+          // A new sentence: a row here and its parser.
+          {{std::move(talkers), kRmcType}, &TComPortThread::ParseRMC},
+      }) {
   FStatus.store(gsStarting);
   if (!createSuspended) Resume();
 }
@@ -124,9 +126,11 @@ void TComPortThread::OpenPort() {
   FStatus.store(FHandle ? gsNoData : gsBadPort);
 }
 
-void TComPortThread::ProcessBuffer(std::string& buffer) { FrameSentences(buffer, *this, FTalkers); }
+void TComPortThread::ProcessBuffer(std::string& buffer) { FrameSentences(buffer, *this); }
 
-void TComPortThread::RmcSentence(const std::string& sentence) { ParseRMC(sentence); }
+void TComPortThread::SentenceFramed(const std::string& sentence) {
+  if (!FSentences.Dispatch(*this, sentence)) SentenceDropped(sentence, DroppedSentence::NotTaken);
+}
 
 void TComPortThread::SentenceDropped(const std::string& sentence, DroppedSentence reason) {
   if (FObserver) FObserver->SentenceDropped(sentence, reason);

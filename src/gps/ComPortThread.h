@@ -1,7 +1,7 @@
 #pragma once
 // The serial reader: owns one port, waits in the OS until bytes arrive, frames
-// NMEA sentences byte by byte, parses $GPRMC into the current fix and keeps
-// the receiver status.
+// NMEA sentences byte by byte, hands each to the parser its sentence table
+// names ($GPRMC into the current fix) and keeps the receiver status.
 //
 // Threads: the owner (main thread) constructs, calls Resume, reads FStatus,
 // calls GetData and destroys. Everything else runs on the reader thread.
@@ -19,6 +19,7 @@
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFramer.h"
 #include "gps/RmcFix.h"
+#include "gps/SentenceTable.h"
 #include "seam/ReaderPlatform.h"
 
 namespace orvitel {
@@ -49,8 +50,8 @@ class TComPortThread : private IFramingSink {
   // Where the last complete parse put the receiver, if it said.
   std::optional<GeoPosition> Position();
 
-  // Framing: cuts sentences off the front of the buffer and parses the RMC
-  // sentences taken.
+  // Framing: cuts sentences off the front of the buffer and parses the
+  // sentences the table takes.
   void ProcessBuffer(std::string& buffer);
   // Parses one sentence and commits it to the current fix; never throws.
   void ParseRMC(const std::string& sentence);
@@ -71,7 +72,7 @@ class TComPortThread : private IFramingSink {
 
  private:
   // What the framer found.
-  void RmcSentence(const std::string& sentence) override;
+  void SentenceFramed(const std::string& sentence) override;
   void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
   void LineBroken(BadLine cause) override;
 
@@ -91,7 +92,8 @@ class TComPortThread : private IFramingSink {
   // Reader thread only (the constructor and destructor run while it is not).
   std::string FPortName;
   int32_t FBaudRate = 0;
-  RmcTalkers FTalkers;          // for ProcessBuffer's own framing
+  // Which parser takes a framed sentence.
+  SentenceTable<TComPortThread> FSentences;
   bool FOpenAttempted = false;  // with FHandle: never opened / failed / open
   std::unique_ptr<ISerialPort> FHandle;
   NmeaFramer FFramer;

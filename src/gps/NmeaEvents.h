@@ -20,15 +20,17 @@ enum class BadLine {
 };
 
 enum class DroppedSentence {
-  NotRmc,   // not "$GPRMC," (including an empty line)
-  TooLong,  // 79 characters or more, although its line end arrived
+  NotTaken,  // no row of the reader's sentence table takes it (including an empty line)
+  TooLong,   // 79 characters or more, although its line end arrived
 };
 
 // Receives what the framer cut from the stream, in stream order.
 class IFramingSink {
  public:
   virtual ~IFramingSink() = default;
-  virtual void RmcSentence(const std::string& sentence) = 0;
+  // Every sentence short enough to pass on, whatever its talker and type;
+  // the receiver decides what to do with it.
+  virtual void SentenceFramed(const std::string& sentence) = 0;
   virtual void SentenceDropped(const std::string& sentence, DroppedSentence reason) = 0;
   virtual void LineBroken(BadLine cause) = 0;
 };

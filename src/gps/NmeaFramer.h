@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFraming.h"
@@ -12,8 +11,6 @@ namespace orvitel {
 // and calling FrameSentences does, searching only what is new.
 class NmeaFramer {
  public:
-  explicit NmeaFramer(RmcTalkers talkers = RmcTalkers()) : FTalkers(std::move(talkers)) {}
-
   void Push(char byte, IFramingSink& sink) {
     FBuffer.push_back(byte);
     // Most bytes continue a sentence that is neither complete nor too long,
@@ -25,7 +22,7 @@ class NmeaFramer {
       FScan.SearchFrom = size - 1;
       return;
     }
-    FrameSentences(FBuffer, sink, FScan, FTalkers);
+    FrameSentences(FBuffer, sink, FScan);
   }
   const std::string& Buffer() const { return FBuffer; }
   void Clear() {
@@ -34,7 +31,6 @@ class NmeaFramer {
   }
 
  private:
-  RmcTalkers FTalkers;
   std::string FBuffer;
   FramingScan FScan;
 };

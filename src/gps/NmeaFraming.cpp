@@ -66,25 +66,22 @@ void Resynchronise(std::string& buffer, IFramingSink& sink, FramingScan& scan) {
   } while (!buffer.empty() && changed);
 }
 
-void HandOn(const std::string& sentence, IFramingSink& sink, const RmcTalkers& talkers) {
+void HandOn(const std::string& sentence, IFramingSink& sink) {
   if (sentence.size() > kMaxSentence) {
     sink.SentenceDropped(sentence, DroppedSentence::TooLong);
-  } else if (talkers.Accepts(sentence)) {
-    sink.RmcSentence(sentence);
   } else {
-    sink.SentenceDropped(sentence, DroppedSentence::NotRmc);
+    sink.SentenceFramed(sentence);
   }
 }
 
 }  // namespace
 
-void FrameSentences(std::string& buffer, IFramingSink& sink, const RmcTalkers& talkers) {
+void FrameSentences(std::string& buffer, IFramingSink& sink) {
   FramingScan scan;
-  FrameSentences(buffer, sink, scan, talkers);
+  FrameSentences(buffer, sink, scan);
 }
 
-void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan,
-                    const RmcTalkers& talkers) {
+void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan) {
   Resynchronise(buffer, sink, scan);
 
   // Take every sentence that is complete. The text after the first two
@@ -104,7 +101,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan,
         scan.Sentence.assign(buffer, kLineEnd.size(), end - kLineEnd.size());
         DropFront(buffer, end, scan);
         changed = true;
-        HandOn(scan.Sentence, sink, talkers);
+        HandOn(scan.Sentence, sink);
       } else if (buffer.size() - kLineEnd.size() > kMaxPendingLine) {
         DropFront(buffer, kLineEnd.size() + kMaxPendingLine, scan);
         sink.LineBroken(BadLine::TooLong);

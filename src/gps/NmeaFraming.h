@@ -4,7 +4,6 @@
 #include <string>
 
 #include "gps/NmeaEvents.h"
-#include "gps/RmcTalkers.h"
 
 namespace orvitel {
 
@@ -13,11 +12,9 @@ inline constexpr std::size_t kMaxPendingLine = 80;
 
 // Cuts every complete sentence off the front of the buffer and tells the
 // sink about each one, and about each broken line, in stream order. Called
-// after each byte is appended; what is left waits for the next byte. RMC
-// sentences of the talkers given go to RmcSentence, every other sentence is
-// dropped.
-void FrameSentences(std::string& buffer, IFramingSink& sink,
-                    const RmcTalkers& talkers = RmcTalkers());
+// after each byte is appended; what is left waits for the next byte. Every
+// sentence of at most 78 characters goes to SentenceFramed, whatever it says.
+void FrameSentences(std::string& buffer, IFramingSink& sink);
 
 // What one buffer's framing remembers between calls, so that bytes appended
 // since the last call are the only ones searched.
@@ -32,7 +29,6 @@ struct FramingScan {
 // The same framing, resuming the search where the last call on this buffer
 // stopped. Everything but appending to the buffer between calls must be
 // followed by a fresh scan.
-void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan,
-                    const RmcTalkers& talkers);
+void FrameSentences(std::string& buffer, IFramingSink& sink, FramingScan& scan);
 
 }  // namespace orvitel

@@ -9,10 +9,9 @@
 #include "gps/RmcParser.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "core/Numbers.h"
-#include "gps/RmcFields.h"
+#include "gps/NmeaFields.h"
 #include "gps/RmcFix.h"
 
 namespace orvitel {
@@ -103,17 +102,6 @@ bool ReadPosition(const std::string& s, double& latitude, double& longitude) {
   if (ns == "S") latitude = -latitude;
   if (ew == "W") longitude = -longitude;
   return true;
-}
-
-bool ChecksumMatches(const std::string& s) {
-  const std::size_t n = s.size();
-  if (s[n - 3] != '*') return false;
-  const uint8_t high = HexDigit(s[n - 2]);
-  const uint8_t low = HexDigit(s[n - 1]);
-  if (high > 15 || low > 15) return false;
-  uint8_t sum = 0;
-  for (std::size_t i = 1; i < n - 3; ++i) sum ^= static_cast<uint8_t>(s[i]);
-  return sum == high * 16 + low;
 }
 
 }  // namespace

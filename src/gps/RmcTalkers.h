@@ -1,6 +1,7 @@
 #pragma once
-// Which talkers' RMC sentences the reader takes: "$GPRMC," from a GPS-only
-// receiver, "$GNRMC," from one that combines several constellations.
+// Which talkers' sentences the reader takes: "$GP" from a GPS-only receiver,
+// "$GN" from one that combines several constellations. Named after the
+// setting that lists them.
 
 #include <optional>
 #include <string>
@@ -15,10 +16,9 @@ class RmcTalkers {
   // Two-letter IDs; an entry of another length never matches.
   explicit RmcTalkers(const std::vector<std::string>& ids);
 
-  // The sentence starts "$", an accepted talker ID, "RMC,".
-  bool Accepts(std::string_view sentence) const {
-    if (sentence.size() < 7 || sentence[0] != '$' || sentence.compare(3, 4, "RMC,") != 0)
-      return false;
+  // The sentence starts "$" and an accepted talker ID.
+  bool SentBy(std::string_view sentence) const {
+    if (sentence.size() < 3 || sentence[0] != '$') return false;
     for (std::size_t i = 0; i + 1 < FPairs.size(); i += 2)
       if (sentence[1] == FPairs[i] && sentence[2] == FPairs[i + 1]) return true;
     return false;

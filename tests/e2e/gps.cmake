@@ -6,23 +6,29 @@ else()
   set(gps_runner "")
 endif()
 
-# capture:expected output[:talkers]
-foreach(run nofix:nofix fix:fix moving:moving gn-talker:gn-talker damaged:damaged shell-drive:shell-drive
-    gn-talker:gn-talker.gn:GN mixed-talkers:mixed-talkers mixed-talkers:mixed-talkers.gn-gp:GN,GP)
-  string(REPLACE ":" ";" run "${run}")
-  list(GET run 0 capture)
-  list(GET run 1 expected)
+# Every expected output in the capture folder is a run: "<capture>.decoded"
+# decodes <capture>.nmea with the default talkers, "<capture>.<ids>.decoded"
+# with the talker IDs given ("gn-gp" for GN,GP).
+set(gps_captures ${CMAKE_CURRENT_LIST_DIR}/../data/nmea)
+file(GLOB gps_expected RELATIVE ${gps_captures} CONFIGURE_DEPENDS ${gps_captures}/*.decoded)
+foreach(file ${gps_expected})
+  string(REGEX REPLACE "\\.decoded$" "" expected "${file}")
+  string(REGEX MATCH "^[^.]+" capture "${expected}")
   set(talkers "")
-  if(run MATCHES ";.*;")
-    list(GET run 2 talkers)
+  if(expected MATCHES "^[^.]+\\.(.+)$")
+    string(TOUPPER "${CMAKE_MATCH_1}" talkers)
+    string(REPLACE "-" "," talkers "${talkers}")
+  endif()
+  if(NOT EXISTS ${gps_captures}/${capture}.nmea)
+    message(FATAL_ERROR "${file} has no capture ${capture}.nmea beside it")
   endif()
   add_test(NAME gps_decode_${expected}
     COMMAND ${CMAKE_COMMAND}
       -DTOOL=$<TARGET_FILE:orvitel-nmea>
       -DRUNNER=${gps_runner}
       -DTALKERS=${talkers}
-      -DINPUT=${CMAKE_CURRENT_LIST_DIR}/../data/nmea/${capture}.nmea
-      -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/../data/nmea/${expected}.decoded
+      -DINPUT=${gps_captures}/${capture}.nmea
+      -DEXPECTED=${gps_captures}/${expected}.decoded
       -P ${CMAKE_CURRENT_LIST_DIR}/gps/CompareDecoderOutput.cmake)
 endforeach()
 

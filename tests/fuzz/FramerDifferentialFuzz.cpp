@@ -36,8 +36,8 @@ struct Talkers {
 };
 
 void ByteByByte(const std::string& stream, const Talkers& talkers) {
-  NmeaFramer framer{talkers.Ours};
-  FramingTrace ours;
+  NmeaFramer framer;
+  FramingTrace ours{talkers.Ours};
   std::string buffer;
   FramingTrace theirs;
   std::size_t compared = 0;
@@ -54,7 +54,7 @@ void ByteByByte(const std::string& stream, const Talkers& talkers) {
 void InChunks(const std::string& stream, const std::string& sizes, const Talkers& talkers) {
   std::string buffer, reference;
   FramingScan scan;
-  FramingTrace ours, theirs;
+  FramingTrace ours{talkers.Ours}, theirs;
   std::size_t compared = 0;
   std::size_t at = 0;
   for (std::size_t k = 0; at < stream.size(); ++k) {
@@ -63,7 +63,7 @@ void InChunks(const std::string& stream, const std::string& sizes, const Talkers
     at += chunk.size();
     buffer += chunk;
     reference += chunk;
-    FrameSentences(buffer, ours, scan, talkers.Ours);
+    FrameSentences(buffer, ours, scan);
     reference::FrameSentences(reference, theirs, talkers.Theirs);
     Require(SameNewEvents(ours, theirs, compared), "in chunks: the reference's events");
     Require(buffer == reference, "in chunks: the reference's buffer");

@@ -52,8 +52,8 @@ std::string Joined(const std::vector<std::string>& events) {
 // One byte at a time, as the reader and the decoder feed it.
 ::testing::AssertionResult SameByteByByte(const std::string& stream,
                                           const std::vector<std::string>& talkers = {"GP"}) {
-  NmeaFramer framer{RmcTalkers(talkers)};
-  FramingTrace ours;
+  NmeaFramer framer;
+  FramingTrace ours{RmcTalkers(talkers)};
   std::string buffer;
   FramingTrace theirs;
   for (std::size_t i = 0; i < stream.size(); ++i) {
@@ -81,7 +81,7 @@ std::string Joined(const std::vector<std::string>& events) {
     carriedBuffer += chunk;
     freshBuffer += chunk;
     buffer += chunk;
-    FrameSentences(carriedBuffer, carried, scan, RmcTalkers());
+    FrameSentences(carriedBuffer, carried, scan);
     FrameSentences(freshBuffer, fresh);
     reference::FrameSentences(buffer, theirs);
     for (const auto* ours : {&carried, &fresh}) {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "ReaderFixture.h"
+#include "gps/NmeaFramer.h"
 
 namespace orvitel::testing {
 namespace {
@@ -171,6 +172,46 @@ TEST(NmeaFraming, GoodSentenceAfterBadDataSetsTheFix) {
     r.Reader.ProcessBuffer(buffer);
   }
   EXPECT_EQ(r.Reader.FStatus.load(), gsFixOk);
+}
+
+// The framer judges only the line structure and the length: every sentence
+// it cuts out goes on, whatever its talker or type, for the reader to take
+// or drop.
+TEST(NmeaFraming, FramerHandsOnEverySentenceItCutsOut) {
+  struct Sink : IFramingSink {
+    void SentenceFramed(const std::string& sentence) override { Framed.push_back(sentence); }
+    void SentenceDropped(const std::string& sentence, DroppedSentence reason) override {
+      if (reason == DroppedSentence::TooLong) TooLong.push_back(sentence);
+    }
+    void LineBroken(BadLine) override {}
+    std::vector<std::string> Framed, TooLong;
+  } sink;
+  const std::vector<std::string> framed = {
+      "$GPGGA,093015.50,5540.1234,N,03736.5678,E,1,08,0.9,120.0,M,,,,*3B",
+      "$gprmc,1*00",
+      "",
+      "no dollar",
+      "$GNRMC,",
+      kGoodRmc,
+      RmcOfLength(78),
+  };
+  std::string stream = kCrLf;
+  for (const std::string& sentence : framed) stream += sentence + kCrLf;
+  stream += RmcOfLength(79) + kCrLf + "$";
+  NmeaFramer framer;
+  for (char ch : stream) framer.Push(ch, sink);
+  EXPECT_EQ(sink.Framed, framed);
+  EXPECT_EQ(sink.TooLong, std::vector<std::string>{RmcOfLength(79)});
+
+  // The reader takes only its RMC row and reports the rest as not taken.
+  SuspendedReader r;
+  std::string buffer = stream;
+  r.Reader.ProcessBuffer(buffer);
+  EXPECT_EQ(r.Seen.Parsed, (std::vector<std::string>{kGoodRmc, RmcOfLength(78)}));
+  std::vector<std::string> notTaken;
+  for (const auto& [sentence, reason] : r.Seen.Dropped)
+    if (reason == DroppedSentence::NotTaken) notTaken.push_back(sentence);
+  EXPECT_EQ(notTaken, std::vector<std::string>(framed.begin(), framed.begin() + 5));
 }
 
 // Whatever arrives, one byte at a time the buffer never exceeds 83 characters.

@@ -79,7 +79,7 @@ void FrameSentences(std::string& buffer, IFramingSink& sink,
         } else if (IsTakenRmc(sentence, talkers)) {
           sink.RmcSentence(sentence);
         } else {
-          sink.SentenceDropped(sentence, DroppedSentence::NotRmc);
+          sink.SentenceDropped(sentence, DroppedSentence::NotTaken);
         }
       } else if (rest.size() > kMaxPendingLine) {
         buffer.erase(0, kLineEnd.size() + kMaxPendingLine);

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "ReaderFixture.h"
-#include "gps/RmcFields.h"
 
 namespace orvitel {
 
@@ -32,31 +31,6 @@ RmcFix MakeFix(long double knots, long double course, TDateTime time, bool valid
 }
 
 const RmcFix kZeroFix{};
-
-TEST(RmcFields, GetFieldTakesTextBetweenCommas) {
-  struct Case {
-    const char* Text;
-    int N;
-    const char* Expected;
-  };
-  const Case cases[] = {
-      {"$GPRMC,1,A,,x", 0, "$GPRMC"}, {"$GPRMC,1,A,,x", 1, "1"},
-      {"$GPRMC,1,A,,x", 3, ""},       {"$GPRMC,1,A,,x", 4, ""},  // last field: no comma after it
-      {"$GPRMC,1,A,,x", 9, ""},       {"", 0, ""},
-      {"no commas", 0, ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(GetField(c.Text, c.N), c.Expected) << c.Text << " field " << c.N;
-  }
-}
-
-TEST(RmcFields, HexDigitAcceptsOnlyDigitsAndUpperCase) {
-  EXPECT_EQ(HexDigit('0'), 0);
-  EXPECT_EQ(HexDigit('9'), 9);
-  EXPECT_EQ(HexDigit('A'), 10);
-  EXPECT_EQ(HexDigit('F'), 15);
-  for (char c : {'a', 'f', 'G', '*', ' ', '\0', '\xff'}) EXPECT_EQ(HexDigit(c), 255) << int(c);
-}
 
 struct ParseCase {
   const char* Legend;

@@ -75,7 +75,7 @@ std::string FormatSixDecimals(long double value) {
 }
 
 NmeaDecoder::NmeaDecoder(std::ostream& out, const std::vector<std::string>& talkers)
-    : FOut(out), FFramer(RmcTalkers(talkers)) {
+    : FOut(out), FSentences({{{RmcTalkers(talkers), kRmcType}, &NmeaDecoder::RmcSentence}}) {
   for (const std::string& talker : talkers)
     FTakenNames += (FTakenNames.empty() ? "$" : "/$") + talker + "RMC";
 }
@@ -103,6 +103,10 @@ void NmeaDecoder::Finish() {
        << FBadLineEnd << " bad line end, " << FChecksum << " checksum, " << FShortDate
        << " short date, " << FBadDateTime << " bad date/time, " << FBeforeFirstLineEnd
        << " before the first line end\n";
+}
+
+void NmeaDecoder::SentenceFramed(const std::string& sentence) {
+  if (!FSentences.Dispatch(*this, sentence)) SentenceDropped(sentence, DroppedSentence::NotTaken);
 }
 
 // The tick of a parse is the byte offset, so the fix's last-fix tick says

@@ -17,6 +17,7 @@
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFramer.h"
 #include "gps/RmcFix.h"
+#include "gps/SentenceTable.h"
 
 namespace orvitel {
 
@@ -28,7 +29,8 @@ class NmeaDecoder : private IFramingSink {
   void Finish();
 
  private:
-  void RmcSentence(const std::string& sentence) override;
+  void SentenceFramed(const std::string& sentence) override;
+  void RmcSentence(const std::string& sentence);
   void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
   void LineBroken(BadLine cause) override;
 
@@ -36,6 +38,7 @@ class NmeaDecoder : private IFramingSink {
   RmcFix FFix;
   int32_t FStatus = gsNoData;  // as right after a successful open
   NmeaFramer FFramer;
+  SentenceTable<NmeaDecoder> FSentences;
   std::string FTakenNames;  // "$GPRMC" or "$GNRMC/$GPRMC", for the summary
   std::string FLine;        // the output line being made, kept for its memory
   uint64_t FOffset = 0;
