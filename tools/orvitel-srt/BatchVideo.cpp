@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "subtitles/Sidecar.h"
 #include "subtitles/VideoFileName.h"
 #include "video/VideoDuration.h"
 
@@ -36,7 +37,7 @@ VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& set
   if (DecodeVideoFileName(ExtractFileName(videoPath)) == 0)
     return {VideoOutcome::Skipped,
             "skipped, the name does not decode (CAM<n>_YYMMDD_HHMMSS_mmm.<ext> expected)"};
-  const std::string srtPath = ChangeFileExt(videoPath, ".srt");
+  const std::string srtPath = SidecarPath(videoPath, SubtitleFormat::Srt);
   const bool exists = PathInfoOf(srtPath).Kind != PathKind::None;
   if (exists && !settings.Force)
     return {VideoOutcome::Kept,
