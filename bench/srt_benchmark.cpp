@@ -13,6 +13,7 @@
 #include "core/Cp1251.h"
 #include "core/Paths.h"
 #include "subtitles/MakeSubtitles.h"
+#include "subtitles/Sidecar.h"
 #include "track/TrackFiles.h"
 
 using namespace orvitel;
@@ -81,8 +82,9 @@ int main(int argc, char** argv) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   const double cpu = CpuSeconds() - cpuBefore;
 
-  std::printf("srt: %s, %ju bytes\n", ChangeFileExt(video, ".srt").c_str(),
-              static_cast<uintmax_t>(std::filesystem::file_size(ChangeFileExt(video, ".srt"))));
+  const std::string srt = SidecarPath(video, SubtitleFormat::Srt);
+  std::printf("srt: %s, %ju bytes\n", srt.c_str(),
+              static_cast<uintmax_t>(std::filesystem::file_size(srt)));
   std::printf("%s\n", Utf8FromCp1251(report).c_str());
   std::printf("wall time: %.3f s, cpu time: %.3f s\n", took.count(), cpu);
   std::printf("peak memory: %ld kB (%ld kB after writing the day files)\n", PeakKilobytes(),

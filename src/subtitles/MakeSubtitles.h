@@ -1,6 +1,8 @@
 #pragma once
-// The SRT writer: the subtitle file of a recorded video, made from the track
-// files of the days around its start.
+// The subtitle run: the subtitle file of a recorded video, made from the
+// track files of the days around its start. The run makes the cues of the
+// video's time line (CueTimeline) and hands them to the sidecar's output,
+// whose writer turns them into the file's bytes.
 
 #include <array>
 #include <cstdint>

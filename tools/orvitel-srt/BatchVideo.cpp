@@ -10,6 +10,7 @@
 #include "core/FileSystem.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "subtitles/Sidecar.h"
 #include "subtitles/VideoFileName.h"
 #include "track/TrackFiles.h"
 #include "video/VideoDuration.h"
@@ -66,7 +67,7 @@ VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& set
   const TDateTime start = DecodeVideoFileName(name);
   if (start == 0)
     return {VideoOutcome::Skipped, "skipped, the name does not decode: " + VideoNameProblem(name)};
-  const std::string srtPath = SrtFileOf(videoPath);
+  const std::string srtPath = SidecarPath(videoPath, SubtitleFormat::Srt);
   const bool exists = PathInfoOf(srtPath).Kind != PathKind::None;
   if (exists && !settings.Force)
     return {VideoOutcome::Kept,

@@ -21,6 +21,7 @@
 #include "VideoList.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "subtitles/Sidecar.h"
 
 using namespace orvitel;
 using namespace orvitel::tools;
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   SrtOwners owners;
   for (size_t n = 0; n < total; ++n) {
     const std::string& video = listing.Videos[n];
-    const std::string srt = SrtFileOf(video);
+    const std::string srt = SidecarPath(video, SubtitleFormat::Srt);
     VideoReport report;
     if (const auto owner = owners.OwnerOf(srt)) {
       report = {VideoOutcome::Skipped, "skipped, its SRT file " + ExtractFileName(srt) +

@@ -4,8 +4,6 @@
 
 namespace orvitel::tools {
 
-std::string SrtFileOf(const std::string& videoPath) { return ChangeFileExt(videoPath, ".srt"); }
-
 std::optional<std::string> SrtOwners::OwnerOf(const std::string& srtPath) const {
   const std::optional<FileIdentity> identity = IdentityOf(srtPath);
   if (!identity) return std::nullopt;

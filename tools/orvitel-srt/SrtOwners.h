@@ -11,9 +11,6 @@
 
 namespace orvitel::tools {
 
-// The SRT file beside a video.
-std::string SrtFileOf(const std::string& videoPath);
-
 class SrtOwners {
  public:
   // The video whose SRT file this is, when the run made or kept it; the

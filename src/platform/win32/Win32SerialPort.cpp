@@ -20,16 +20,12 @@
 
 #include <windows.h>
 
-#include <cstddef>
 #include <cstring>
 
 namespace orvitel {
 namespace {
 
 constexpr int32_t kKeepLineSettings = -2;
-// fBinary, fDtrControl = DTR_CONTROL_ENABLE, fTXContinueOnXoff,
-// fRtsControl = RTS_CONTROL_ENABLE, fAbortOnError; everything else clear.
-constexpr DWORD kDcbFlags = 0x5091;
 // A read with nothing to deliver ends after this long; the reader's waits
 // are shorter, so it never sees that end.
 constexpr DWORD kFirstByteWaitMs = 10000;
@@ -131,6 +127,31 @@ class Win32SerialPort : public ISerialPort {
 
 }  // namespace
 
+DCB LineSettings(const DCB& current, DWORD baudRate) {
+  DCB dcb = current;
+  dcb.BaudRate = baudRate;
+  dcb.ByteSize = 8;
+  dcb.Parity = NOPARITY;
+  dcb.StopBits = ONESTOPBIT;
+  dcb.fBinary = TRUE;
+  dcb.fParity = FALSE;
+  // No flow control of any kind: a receiver only talks.
+  dcb.fOutxCtsFlow = FALSE;
+  dcb.fOutxDsrFlow = FALSE;
+  dcb.fDtrControl = DTR_CONTROL_ENABLE;
+  dcb.fDsrSensitivity = FALSE;
+  dcb.fTXContinueOnXoff = TRUE;
+  dcb.fOutX = FALSE;
+  dcb.fInX = FALSE;
+  dcb.fErrorChar = FALSE;
+  dcb.fNull = FALSE;
+  dcb.fRtsControl = RTS_CONTROL_ENABLE;
+  // Reads fail after a line error until it is acknowledged (see the top).
+  dcb.fAbortOnError = TRUE;
+  dcb.fDummy2 = 0;
+  return dcb;
+}
+
 std::unique_ptr<ISerialPort> MakeWin32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake,
                                                  const CommCalls& calls) {
   return std::make_unique<Win32SerialPort>(handle, sizeByQueue, wake, calls);
@@ -151,17 +172,10 @@ std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devi
     return MakeWin32SerialPort(handle, !ReadsReturnAtOnce(handle), wake, CommCalls{});
   }
 
-  DCB dcb{};
-  dcb.DCBlength = sizeof dcb;
-  GetCommState(handle, &dcb);
-  dcb.BaudRate = static_cast<DWORD>(baudRate);
-  dcb.ByteSize = 8;
-  dcb.Parity = NOPARITY;
-  dcb.StopBits = ONESTOPBIT;
-  // The bit fields are written as the one 32-bit word that follows BaudRate.
-  static_assert(offsetof(DCB, wReserved) == offsetof(DCB, BaudRate) + 2 * sizeof(DWORD));
-  std::memcpy(reinterpret_cast<char*>(&dcb) + offsetof(DCB, BaudRate) + sizeof(DWORD), &kDcbFlags,
-              sizeof kDcbFlags);
+  DCB current{};
+  current.DCBlength = sizeof current;
+  GetCommState(handle, &current);
+  DCB dcb = LineSettings(current, static_cast<DWORD>(baudRate));
   if (!SetCommState(handle, &dcb)) {
     CloseQuietly(handle);
     return nullptr;

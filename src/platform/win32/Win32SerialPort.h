@@ -22,6 +22,11 @@ std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, 
 std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devicePath,
                                                          int32_t baudRate, HANDLE wake);
 
+// The settings a port is opened with: 8 data bits, no parity, one stop bit
+// at the rate, no flow control, DTR and RTS on, reads failing after a line
+// error until it is acknowledged; the rest as the port had them.
+DCB LineSettings(const DCB& current, DWORD baudRate);
+
 // The calls an open port makes on its handle: the system's, or a driver a
 // test plays where Wine has none (line errors never happen on a pty).
 struct CommCalls {

@@ -1,8 +1,6 @@
 // The Windows shell's own pieces: the command-line reading, the tray images,
 // and the platform calls whose details the program's behaviour rests on.
 
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
@@ -233,5 +231,3 @@ TEST(Win32Platform, WithoutErrorBoxesTheMessageGoesToStandardError) {
 
 }  // namespace
 }  // namespace orvitel
-
-#endif  // _WIN32

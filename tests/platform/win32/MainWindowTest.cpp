@@ -1,8 +1,6 @@
 // The form's window: what each message does to the form, what the sender gets
 // back, and that nothing reaches the form once it is being torn down.
 
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -361,5 +359,3 @@ TEST_F(MainWindowFixture, NothingReachesADetachedForm) {
 
 }  // namespace
 }  // namespace orvitel
-
-#endif  // _WIN32
