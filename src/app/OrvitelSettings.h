@@ -11,6 +11,7 @@
 
 #include "gps/RmcTalkers.h"
 #include "subtitles/SrtEncoding.h"
+#include "track/LogSink.h"
 
 namespace orvitel {
 
@@ -59,7 +60,7 @@ struct SettingsMessage {
   // MinSpeed only: the text of the second conversion, with a comma for the
   // first point, which the program's first line names.
   std::string Retried;
-  int32_t Level = 1;
+  int32_t Level = kLogErrors;
 
   bool operator==(const SettingsMessage&) const = default;
 };

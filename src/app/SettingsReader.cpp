@@ -42,7 +42,8 @@ class SettingsFile {
 
  private:
   void NotANumber(const char* key, const std::string& text, const std::string& taken) const {
-    if (!text.empty()) FMessages.push_back({SettingsProblem::NotANumber, key, text, taken, {}, 1});
+    if (!text.empty())
+      FMessages.push_back({SettingsProblem::NotANumber, key, text, taken, {}, kLogErrors});
   }
   int32_t Whole(const char* key, const std::string& text, int32_t def,
                 const std::string& taken) const {
@@ -78,7 +79,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FPortName = ini.ReadString("GPS", "Port", "");
   if (s.FPortName.empty()) {
     result.PortMissing = true;
-    result.Messages.push_back({SettingsProblem::PortNotSet, "Port", "", "", {}, 1});
+    result.Messages.push_back({SettingsProblem::PortNotSet, "Port", "", "", {}, kLogErrors});
   }
   s.FPortName = kPortPrefix + s.FPortName;
 
@@ -98,7 +99,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     } catch (const EConvertError&) {
       // The threshold stays 0, as the form was created with it.
       result.Messages.push_back(
-          {SettingsProblem::NotANumber, "MinSpeed", minSpeedAsWritten, "0", minSpeed, 1});
+          {SettingsProblem::NotANumber, "MinSpeed", minSpeedAsWritten, "0", minSpeed, kLogErrors});
     }
   }
 
@@ -118,7 +119,8 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   if (const auto list = ParseRmcTalkers(talkers)) {
     s.FRmcTalkers = *list;
   } else {
-    result.Messages.push_back({SettingsProblem::BadRmcTalkers, "RmcTalkers", talkers, "GP", {}, 1});
+    result.Messages.push_back(
+        {SettingsProblem::BadRmcTalkers, "RmcTalkers", talkers, "GP", {}, kLogErrors});
   }
 
   // An empty value is no choice at all; a misspelt one is worth a line.
@@ -131,7 +133,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
                                encoding,
                                SrtEncodingName(s.FSrtEncoding),
                                {},
-                               1});
+                               kLogErrors});
   }
   return result;
 }

@@ -33,7 +33,7 @@ std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::stri
     Publishing.FExpansionCutLogged = true;
     WriteLog(Cp1251("Текст после подстановки обрезан до ") +
                  std::to_string(Publishing.FMaxExpandedText) + Cp1251(" байт"),
-             1);
+             kLogErrors);
   }
   return expanded;
 }
