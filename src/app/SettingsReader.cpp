@@ -4,11 +4,11 @@
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "seam/SerialPort.h"
 
 namespace orvitel {
 namespace {
 
-constexpr char kPortPrefix[] = "\\\\.\\com";
 constexpr int32_t kDefaultPortSpeed = 4800;
 constexpr int32_t kDefaultLogLevel = 10;
 constexpr int32_t kDefaultGpsTimeShiftMs = 1500;
@@ -81,7 +81,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     result.PortMissing = true;
     result.Messages.push_back({SettingsProblem::PortNotSet, "Port", "", "", {}, kLogErrors});
   }
-  s.FPortName = kPortPrefix + s.FPortName;
+  s.FPortName = std::string(kComPortPrefix) + s.FPortName;
 
   s.FPortSpeed = ini.ReadNumberText("GPS", "Speed", "4800", kDefaultPortSpeed);
 

@@ -26,7 +26,6 @@
 namespace orvitel {
 namespace {
 
-constexpr int32_t kKeepLineSettings = -2;
 // fBinary, fDtrControl = DTR_CONTROL_ENABLE, fTXContinueOnXoff,
 // fRtsControl = RTS_CONTROL_ENABLE, fAbortOnError; everything else clear.
 constexpr DWORD kDcbFlags = 0x5091;
