@@ -3,6 +3,7 @@
 // that reads them: every key through a lookup, nothing else of the OS.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,12 @@
 namespace orvitel {
 
 inline constexpr int kTextSlots = 8;
+
+// The settings file the program reads beside its executable, and a tool
+// beside its own or in the current directory.
+inline constexpr char kSettingsFileName[] = "GpsSettings.ini";
+// A settings file is a few kilobytes; more than this is read no further.
+inline constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
 struct TOrvitelSettings {
   std::string FPortName;  // the device path: "\\.\com" + the Port key
