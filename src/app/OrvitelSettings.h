@@ -12,11 +12,10 @@
 
 #include "gps/RmcTalkers.h"
 #include "subtitles/SrtEncoding.h"
+#include "subtitles/TextSlots.h"
 #include "track/LogSink.h"
 
 namespace orvitel {
-
-inline constexpr int kTextSlots = 8;
 
 // The settings file the program reads beside its executable, and a tool
 // beside its own or in the current directory.
