@@ -3,7 +3,6 @@
 #include "core/Cp1251.h"
 #include "core/FileSystem.h"
 #include "core/Numbers.h"
-#include "core/Paths.h"
 
 namespace orvitel {
 namespace {
@@ -25,7 +24,6 @@ void TOrvitel::ReadSettings() {
   if (read.PortMissing) FPlatform.PostQuitMessage(1);
 
   if (!s.FGpsDataDir.empty()) {
-    s.FGpsDataDir = IncludeTrailingPathDelimiter(s.FGpsDataDir);
     // A drive name ("D:") or the root is there already; its creation would
     // only fail.
     const std::string bare = s.FGpsDataDir.substr(0, s.FGpsDataDir.size() - 1);

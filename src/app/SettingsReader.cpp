@@ -4,6 +4,7 @@
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "core/Paths.h"
 #include "seam/SerialPort.h"
 
 namespace orvitel {
@@ -109,6 +110,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     s.FTexts[n] = ini.ReadString("OutPut", ("Text" + std::to_string(n)).c_str(), "");
 
   s.FGpsDataDir = ini.ReadString("General", "GpsDataDir", "");
+  if (!s.FGpsDataDir.empty()) s.FGpsDataDir = IncludeTrailingPathDelimiter(s.FGpsDataDir);
   s.FGpsTimeShift =
       MillisecondsToDays(ini.ReadInteger("General", "GpsTimeShift", kDefaultGpsTimeShiftMs));
   s.FVideoFileLength = SecondsToDays(ini.ReadInteger("General", "VideoFileLength", 0));

@@ -39,8 +39,6 @@ std::optional<ToolSettings> ReadToolSettings(const std::string& path, char decim
   for (SettingsMessage& message : read.Messages)
     if (message.Kind != SettingsProblem::PortNotSet)
       settings.Messages.push_back(std::move(message));
-  std::string& dir = settings.Values.FGpsDataDir;
-  if (!dir.empty()) dir = IncludeTrailingPathDelimiter(dir);
   return settings;
 }
 
