@@ -67,7 +67,7 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
     // a request that arrives while a text of ours is out is not answered
     // (see SendText).
     if (sender == FPlatform.MainWindow() || FSendingText) return;
-    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()));
+    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()).Text);
     return;
   }
   if (kind != kCopyDataCommand) return;

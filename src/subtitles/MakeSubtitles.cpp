@@ -133,7 +133,7 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
       std::string shown;
       if (fresh) {
         try {
-          shown = ExpandTemplate(current, text, FromMs(t), context);
+          shown = ExpandTemplate(current, text, FromMs(t), context).Text;
         } catch (const Exception&) {
           // A corrupt record: its entries show no data, and the run goes on.
           fresh = false;
@@ -141,7 +141,7 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
           ++unshown;
         }
       }
-      if (!fresh) shown = ExpandTemplate(nullptr, text, FromMs(t), context);
+      if (!fresh) shown = ExpandTemplate(nullptr, text, FromMs(t), context).Text;
       ++(fresh ? withData : withoutData);
       srt->Entry(index, t - startMs + 1, end - startMs, shown);
       t = end;
