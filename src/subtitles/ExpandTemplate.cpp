@@ -182,9 +182,15 @@ struct Placeholder {
 // cheap. Every value goes in before the custom texts: a custom text that
 // holds these names is inserted as it is.
 constexpr Placeholder kPlaceholders[] = {
-    {"%GpsStatus%", GpsStatusValue}, {"%Speed%", SpeedValue},     {"%tSpeed%", TSpeedValue},
-    {"%Heading%", HeadingValue},     {"%Date%", DateValue},       {"%Time%", TimeValue},
-    {"%GPSDate%", GpsDateValue},     {"%GPSTime%", GpsTimeValue}, {"%Latitude%", LatitudeValue},
+    {"%GpsStatus%", GpsStatusValue},  // the receiver's status, or that there is no data
+    {"%Speed%", SpeedValue},          // km/h, 0 below the threshold
+    {"%tSpeed%", TSpeedValue},        // km/h rounded to a whole number, empty without data
+    {"%Heading%", HeadingValue},      // whole degrees
+    {"%Date%", DateValue},            // the moment of the text: now, or an entry's start
+    {"%Time%", TimeValue},
+    {"%GPSDate%", GpsDateValue},  // the receiver's time in the PC's time zone
+    {"%GPSTime%", GpsTimeValue},
+    {"%Latitude%", LatitudeValue},  // decimal degrees, "---" without a position
     {"%Longitude%", LongitudeValue},
 };
 
