@@ -8,12 +8,6 @@
 #include "subtitles/LoggedPayload.h"
 
 namespace orvitel {
-namespace {
-
-constexpr int32_t kCommandLogLevel = 8;
-
-}  // namespace
-
 // A failed send is logged once, and so is the first send that works again:
 // a hung peer must not fill the log ten times a second.
 bool TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload) {
@@ -24,10 +18,10 @@ bool TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::stri
   if (Lifecycle.FDestroyed) return delivered;
   if (!delivered && !Publishing.FPeerNotAnswering) {
     Publishing.FPeerNotAnswering = true;
-    WriteLog(Cp1251("Окно получателя не отвечает, сообщения не доставлены"), 1);
+    WriteLog(Cp1251("Окно получателя не отвечает, сообщения не доставлены"), kLogErrors);
   } else if (delivered && Publishing.FPeerNotAnswering) {
     Publishing.FPeerNotAnswering = false;
-    WriteLog(Cp1251("Окно получателя снова принимает сообщения"), 1);
+    WriteLog(Cp1251("Окно получателя снова принимает сообщения"), kLogErrors);
   }
   return delivered;
 }
@@ -59,7 +53,7 @@ std::string TOrvitel::KeptCustomText(int32_t index, std::string_view value) {
     WriteLog(Cp1251("Строка QustomText") + std::to_string(index) + Cp1251(" обрезана до ") +
                  std::to_string(limit) + Cp1251(" байт (получено ") + std::to_string(value.size()) +
                  Cp1251(" байт)"),
-             1);
+             kLogErrors);
   }
   return std::string(value.substr(0, limit));
 }
@@ -73,7 +67,7 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
     // a request that arrives while a text of ours is out is not answered
     // (see SendText).
     if (sender == FPlatform.MainWindow() || FSendingText) return;
-    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()));
+    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()).Text);
     return;
   }
   if (kind != kCopyDataCommand) return;
@@ -86,16 +80,16 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
       ++Publishing.FCustomTextRevisions[command.Index];
       if (std::string* text = Publishing.FGpsData->FindCustomText(command.Index)) {
         *text = std::move(value);
-        WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kCommandLogLevel);
+        WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kLogCommands);
       } else {
-        WriteLog(Cp1251("Задана строка ") + LoggedPayload(payload), kCommandLogLevel);
+        WriteLog(Cp1251("Задана строка ") + LoggedPayload(payload), kLogCommands);
         Publishing.FGpsData->CustomTexts.push_back({std::move(value), command.Index});
       }
       return;
     }
     case KestrovanCommand::Kind::ReplaceTemplate:
       Settings.FTexts[command.Index] = std::string(command.Value);
-      WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kCommandLogLevel);
+      WriteLog(Cp1251("Изменени строка ") + LoggedPayload(payload), kLogCommands);
       return;
     case KestrovanCommand::Kind::None:
       return;

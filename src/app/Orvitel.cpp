@@ -40,7 +40,7 @@ void TOrvitel::FormCreate() {
     if (!FileExists(videoPath))
       WriteLog(Cp1251("Предупреждение: Файл ") + videoPath +
                    Cp1251(" не найден. Будет произведена попытка сформировать субтитры."),
-               5);
+               kLogReports);
     // An error here leaves the program resident: the caller shows it and
     // runs the message loop without a quit request.
     FVideoFileRun = MakeSubtitles(videoPath);
@@ -60,7 +60,7 @@ void TOrvitel::FormDestroy() {
     Publishing.FGpsData.reset();
     return;
   }
-  WriteLog("---------Finishing----------", 1);
+  WriteLog("---------Finishing----------", kLogErrors);
   Publishing.FGpsData.reset();
   RemoveTrayIcon();
 }

@@ -144,8 +144,7 @@ class TOrvitel {
   void FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed,
                   long double course, int32_t bias);
   void AppendRecord(const TGpsDataType& record, TDateTime time);
-  std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
-                             bool* usedNow = nullptr, CustomTextSet* usedCustomTexts = nullptr);
+  ExpandedText ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now);
   SubtitleResult MakeSubtitles(const std::string& videoPath);
 
   TOrvitelSettings Settings;

@@ -3,6 +3,7 @@
 // that reads them: every key through a lookup, nothing else of the OS.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,10 +12,16 @@
 
 #include "gps/RmcTalkers.h"
 #include "subtitles/SrtEncoding.h"
+#include "subtitles/TextSlots.h"
+#include "track/LogSink.h"
 
 namespace orvitel {
 
-inline constexpr int kTextSlots = 8;
+// The settings file the program reads beside its executable, and a tool
+// beside its own or in the current directory.
+inline constexpr char kSettingsFileName[] = "GpsSettings.ini";
+// A settings file is a few kilobytes; more than this is read no further.
+inline constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
 struct TOrvitelSettings {
   std::string FPortName;  // the device path: "\\.\com" + the Port key
@@ -59,7 +66,7 @@ struct SettingsMessage {
   // MinSpeed only: the text of the second conversion, with a comma for the
   // first point, which the program's first line names.
   std::string Retried;
-  int32_t Level = 1;
+  int32_t Level = kLogErrors;
 
   bool operator==(const SettingsMessage&) const = default;
 };

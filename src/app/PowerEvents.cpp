@@ -11,8 +11,6 @@ namespace {
 
 constexpr uintptr_t kPowerQuerySuspend = 0;  // PBT_APMQUERYSUSPEND, before Vista
 constexpr uintptr_t kPowerSuspend = 4;       // PBT_APMSUSPEND, all that Vista and later send
-constexpr int32_t kClockLogLevel = 5;
-constexpr int32_t kClockRefusedLogLevel = 1;
 
 }  // namespace
 
@@ -30,11 +28,11 @@ void TOrvitel::WMPowerBroadcast(uintptr_t event) {
     const TDateTime target = FPlatform.Now() + Clock.FClockOffset;
     const ClockTarget check = CheckClockTarget(target, FBuildDate);
     if (check == ClockTarget::Plausible) {
-      WriteLog(ClockCorrectionLogText(Clock.FClockOffset, FRegional), kClockLogLevel);
+      WriteLog(ClockCorrectionLogText(Clock.FClockOffset, FRegional), kLogReports);
       SetClock(target);
-      WriteLog(Cp1251("После корректировки времени"), kClockLogLevel);
+      WriteLog(Cp1251("После корректировки времени"), kLogReports);
     } else {
-      WriteLog(ClockRefusalLogText(check, target, FBuildDate, FRegional), kClockRefusedLogLevel);
+      WriteLog(ClockRefusalLogText(check, target, FBuildDate, FRegional), kLogErrors);
     }
   }
   Clock.FClockOffset = 0;

@@ -87,10 +87,9 @@ void TOrvitel::PublishTexts(TDateTime now) {
     const CustomTextRevisions& revisions = state.FCustomTextRevisions;
     const std::string* made = memo.Find(record, text, now, Settings.FMinSpeed, revisions);
     if (made == nullptr) {
-      ExpansionUse used;
-      std::string newText = ExpandTemplate(record, text, now, &used.Now, &used.CustomTexts);
-      made = &memo.Remember(record, text, now, Settings.FMinSpeed, revisions, used,
-                            std::move(newText));
+      ExpandedText fresh = ExpandTemplate(record, text, now);
+      made = &memo.Remember(record, text, now, Settings.FMinSpeed, revisions, fresh.Used,
+                            std::move(fresh.Text));
     }
     if (*made == state.FSentTexts[slot] && !state.FResendDue[slot]) continue;
     state.FResendDue[slot] = false;

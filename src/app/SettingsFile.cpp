@@ -2,11 +2,6 @@
 #include "core/Paths.h"
 
 namespace orvitel {
-namespace {
-
-constexpr char kSettingsFileName[] = "GpsSettings.ini";
-
-}  // namespace
 
 // Beside the executable, wherever it was started from.
 std::string TOrvitel::SettingsFilePath() {

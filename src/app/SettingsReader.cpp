@@ -4,11 +4,12 @@
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "core/Paths.h"
+#include "seam/SerialPort.h"
 
 namespace orvitel {
 namespace {
 
-constexpr char kPortPrefix[] = "\\\\.\\com";
 constexpr int32_t kDefaultPortSpeed = 4800;
 constexpr int32_t kDefaultLogLevel = 10;
 constexpr int32_t kDefaultGpsTimeShiftMs = 1500;
@@ -42,7 +43,8 @@ class SettingsFile {
 
  private:
   void NotANumber(const char* key, const std::string& text, const std::string& taken) const {
-    if (!text.empty()) FMessages.push_back({SettingsProblem::NotANumber, key, text, taken, {}, 1});
+    if (!text.empty())
+      FMessages.push_back({SettingsProblem::NotANumber, key, text, taken, {}, kLogErrors});
   }
   int32_t Whole(const char* key, const std::string& text, int32_t def,
                 const std::string& taken) const {
@@ -78,9 +80,9 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FPortName = ini.ReadString("GPS", "Port", "");
   if (s.FPortName.empty()) {
     result.PortMissing = true;
-    result.Messages.push_back({SettingsProblem::PortNotSet, "Port", "", "", {}, 1});
+    result.Messages.push_back({SettingsProblem::PortNotSet, "Port", "", "", {}, kLogErrors});
   }
-  s.FPortName = kPortPrefix + s.FPortName;
+  s.FPortName = std::string(kComPortPrefix) + s.FPortName;
 
   s.FPortSpeed = ini.ReadNumberText("GPS", "Speed", "4800", kDefaultPortSpeed);
 
@@ -98,7 +100,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     } catch (const EConvertError&) {
       // The threshold stays 0, as the form was created with it.
       result.Messages.push_back(
-          {SettingsProblem::NotANumber, "MinSpeed", minSpeedAsWritten, "0", minSpeed, 1});
+          {SettingsProblem::NotANumber, "MinSpeed", minSpeedAsWritten, "0", minSpeed, kLogErrors});
     }
   }
 
@@ -108,6 +110,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
     s.FTexts[n] = ini.ReadString("OutPut", ("Text" + std::to_string(n)).c_str(), "");
 
   s.FGpsDataDir = ini.ReadString("General", "GpsDataDir", "");
+  if (!s.FGpsDataDir.empty()) s.FGpsDataDir = IncludeTrailingPathDelimiter(s.FGpsDataDir);
   s.FGpsTimeShift =
       MillisecondsToDays(ini.ReadInteger("General", "GpsTimeShift", kDefaultGpsTimeShiftMs));
   s.FVideoFileLength = SecondsToDays(ini.ReadInteger("General", "VideoFileLength", 0));
@@ -118,7 +121,8 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   if (const auto list = ParseRmcTalkers(talkers)) {
     s.FRmcTalkers = *list;
   } else {
-    result.Messages.push_back({SettingsProblem::BadRmcTalkers, "RmcTalkers", talkers, "GP", {}, 1});
+    result.Messages.push_back(
+        {SettingsProblem::BadRmcTalkers, "RmcTalkers", talkers, "GP", {}, kLogErrors});
   }
 
   // An empty value is no choice at all; a misspelt one is worth a line.
@@ -131,7 +135,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
                                encoding,
                                SrtEncodingName(s.FSrtEncoding),
                                {},
-                               1});
+                               kLogErrors});
   }
   return result;
 }

@@ -9,9 +9,6 @@
 namespace orvitel {
 namespace {
 
-// A settings file is a few kilobytes; more than this is read no further.
-constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
-
 ProfileLookup TextLookup(std::string text) {
   auto owned = std::make_shared<const std::string>(std::move(text));
   return [owned](const char* section, const char* key, const std::string& def) {

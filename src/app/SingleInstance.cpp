@@ -3,12 +3,6 @@
 #include "core/Cp1251.h"
 
 namespace orvitel {
-namespace {
-
-constexpr int32_t kOtherInstanceLogLevel = 1;
-
-}  // namespace
-
 // A second ordinary start with the same settings would open the port the
 // first one holds, fail, and write its start-up block into the same log. It
 // says why in one line and quits instead. A video file's subtitles are made
@@ -25,7 +19,7 @@ bool TOrvitel::ClaimInstance() {
           .Values;
   WriteLog(Cp1251("Программа уже запущена с файлом настроек ") + path +
                Cp1251(". Второй экземпляр завершается"),
-           kOtherInstanceLogLevel);
+           kLogErrors);
   FPlatform.PostQuitMessage(0);
   return false;
 }

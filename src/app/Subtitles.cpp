@@ -21,19 +21,14 @@ TemplateContext ContextOf(const TOrvitel& form) {
 
 }  // namespace
 
-std::string TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::string& text,
-                                     TDateTime now, bool* usedNow, CustomTextSet* usedCustomTexts) {
-  bool cut = false;
-  TemplateContext context = ContextOf(*this);
-  context.Cut = &cut;
-  context.UsedNow = usedNow;
-  context.UsedCustomTexts = usedCustomTexts;
-  std::string expanded = orvitel::ExpandTemplate(record, text, now, context);
-  if (cut && !Publishing.FExpansionCutLogged) {
+ExpandedText TOrvitel::ExpandTemplate(const TGpsDataType* record, const std::string& text,
+                                      TDateTime now) {
+  ExpandedText expanded = orvitel::ExpandTemplate(record, text, now, ContextOf(*this));
+  if (expanded.Cut && !Publishing.FExpansionCutLogged) {
     Publishing.FExpansionCutLogged = true;
     WriteLog(Cp1251("Текст после подстановки обрезан до ") +
                  std::to_string(Publishing.FMaxExpandedText) + Cp1251(" байт"),
-             1);
+             kLogErrors);
   }
   return expanded;
 }

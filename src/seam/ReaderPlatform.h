@@ -27,8 +27,8 @@ class IReaderPlatform {
   // The reader's wait while it has no port: until WakeReader or the time-out.
   virtual void WaitForWake(uint32_t timeoutMs) = 0;
 
-  // Opens and configures the port (baud rate -2 leaves its line settings
-  // alone); nullptr when it cannot be opened or configured.
+  // Opens and configures the port (kKeepLineSettings leaves its line
+  // settings alone); nullptr when it cannot be opened or configured.
   virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& devicePath,
                                                       int32_t baudRate) = 0;
 };

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace orvitel {
+
+// A COM port's device path is this prefix and the port's number, as the
+// settings give it; each platform maps such a path to its own device.
+inline constexpr std::string_view kComPortPrefix = "\\\\.\\com";
+// The baud rate that opens a port with its own line settings left alone.
+inline constexpr int32_t kKeepLineSettings = -2;
 
 // An open serial port. Closing happens in the destructor and never throws.
 class ISerialPort {

@@ -71,7 +71,7 @@ void CueTimeline::Make(const std::string& text, const TemplateContext& context,
     bool fresh = current != nullptr && currentShows && end - currentMs <= kFreshnessMs;
     if (fresh) {
       try {
-        cue.Text = ExpandTemplate(current, text, FromMs(t), cached);
+        cue.Text = ExpandTemplate(current, text, FromMs(t), cached).Text;
       } catch (const Exception&) {
         // A corrupt record: its cues show no data, and the run goes on.
         fresh = false;
@@ -79,7 +79,7 @@ void CueTimeline::Make(const std::string& text, const TemplateContext& context,
         ++FCounts.Unshown;
       }
     }
-    if (!fresh) cue.Text = ExpandTemplate(nullptr, text, FromMs(t), cached);
+    if (!fresh) cue.Text = ExpandTemplate(nullptr, text, FromMs(t), cached).Text;
     ++(fresh ? FCounts.WithData : FCounts.WithoutData);
     cue.StartMs = t - FStartMs;
     cue.EndMs = end - FStartMs;

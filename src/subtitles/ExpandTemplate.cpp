@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -53,7 +54,7 @@ TDateTime CheckedDateTime(double value) {
 // and only when the pattern occurs. The result stops at the limit: custom
 // texts that name each other could otherwise grow it without end.
 template <typename MakeValue>
-void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue makeValue,
+void ReplaceAllInPlace(std::string& work, std::string_view pattern, MakeValue makeValue,
                        size_t limit, bool& cut) {
   if (pattern.empty()) return;
   size_t at = work.find(pattern);
@@ -81,18 +82,7 @@ void ReplaceAllInPlace(std::string& work, const std::string& pattern, MakeValue 
   work.swap(out);
 }
 
-// Made once: the live texts are expanded eighty times a second.
-const std::string kPlaceholderGpsStatus = "%GpsStatus%";
-const std::string kPlaceholderSpeed = "%Speed%";
-const std::string kPlaceholderTSpeed = "%tSpeed%";
-const std::string kPlaceholderHeading = "%Heading%";
-const std::string kPlaceholderDate = "%Date%";
-const std::string kPlaceholderTime = "%Time%";
-const std::string kPlaceholderGPSDate = "%GPSDate%";
-const std::string kPlaceholderGPSTime = "%GPSTime%";
 const std::string kNoData = "---";
-const std::string kLatitude = "%Latitude%";
-const std::string kLongitude = "%Longitude%";
 
 // Six decimals with the user's separator, the same on every target and in
 // every process locale.
@@ -112,6 +102,100 @@ void CapLength(std::string& work, size_t limit, bool& cut) {
   cut = true;
 }
 
+// What a placeholder's value is made from.
+struct ValueInputs {
+  const TGpsDataType* Record;  // null when there is no GPS data
+  TDateTime Now;
+  const TemplateContext& Context;
+  const RegionalSettings& Regional;
+  ExpansionUse& Used;
+};
+
+TDateTime GpsLocal(const TGpsDataType& record) {
+  return CheckedDateTime(record.GpsTime - record.TzBias);
+}
+
+TemplateCache::Slot* CacheSlot(const ValueInputs& in, TemplateCache::Slot TemplateCache::*slot) {
+  return in.Context.Cache != nullptr ? &(in.Context.Cache->*slot) : nullptr;
+}
+
+std::string GpsStatusValue(const ValueInputs& in) { return StatusText(in.Record); }
+
+std::string SpeedValue(const ValueInputs& in) {
+  if (in.Record == nullptr) return kNoData;
+  const double speed = in.Record->Speed >= in.Context.MinSpeed ? in.Record->Speed : 0.0;
+  return Remembered(CacheSlot(in, &TemplateCache::Speed), speed,
+                    [&] { return FloatToStr(speed, in.Regional); });
+}
+
+std::string TSpeedValue(const ValueInputs& in) {
+  // Rounded with halves to even, and before the threshold applies.
+  return in.Record == nullptr ? std::string()
+                              : IntToStr(CheckedInteger(std::nearbyintl(in.Record->Speed)));
+}
+
+std::string HeadingValue(const ValueInputs& in) {
+  return in.Record == nullptr ? kNoData : IntToStr(CheckedInteger(std::truncl(in.Record->Heading)));
+}
+
+std::string DateValue(const ValueInputs& in) {
+  in.Used.Now = true;
+  return DateToStr(in.Now, in.Regional);
+}
+
+std::string TimeValue(const ValueInputs& in) {
+  in.Used.Now = true;
+  return TimeToStr(in.Now, in.Regional);
+}
+
+std::string GpsDateValue(const ValueInputs& in) {
+  if (in.Record == nullptr) return kNoData;
+  const TDateTime value = GpsLocal(*in.Record);
+  return Remembered(CacheSlot(in, &TemplateCache::GpsDate), value,
+                    [&] { return DateToStr(value, in.Regional); });
+}
+
+std::string GpsTimeValue(const ValueInputs& in) {
+  if (in.Record == nullptr) return kNoData;
+  const TDateTime value = GpsLocal(*in.Record);
+  return Remembered(CacheSlot(in, &TemplateCache::GpsTime), value,
+                    [&] { return TimeToStr(value, in.Regional); });
+}
+
+std::string PositionValue(const ValueInputs& in, bool latitude) {
+  const std::optional<TPosition> where =
+      in.Record != nullptr ? GetRecordPosition(*in.Record) : std::nullopt;
+  if (!where) return kNoData;
+  return DegreesText(latitude ? where->Latitude : where->Longitude, in.Regional.DecimalSeparator);
+}
+
+std::string LatitudeValue(const ValueInputs& in) { return PositionValue(in, true); }
+std::string LongitudeValue(const ValueInputs& in) { return PositionValue(in, false); }
+
+struct Placeholder {
+  std::string_view Name;
+  std::string (*Value)(const ValueInputs&);
+};
+
+// Replaced in this order, each value made only when its name occurs, so that
+// the 80 calls a second and the thousands of entries of a subtitle file stay
+// cheap. Every value goes in before the custom texts: a custom text that
+// holds these names is inserted as it is.
+constexpr Placeholder kPlaceholders[] = {
+    {"%GpsStatus%", GpsStatusValue},  // the receiver's status, or that there is no data
+    {"%Speed%", SpeedValue},          // km/h, 0 below the threshold
+    {"%tSpeed%", TSpeedValue},        // km/h rounded to a whole number, empty without data
+    {"%Heading%", HeadingValue},      // whole degrees
+    {"%Date%", DateValue},            // the moment of the text: now, or an entry's start
+    {"%Time%", TimeValue},
+    {"%GPSDate%", GpsDateValue},  // the receiver's time in the PC's time zone
+    {"%GPSTime%", GpsTimeValue},
+    {"%Latitude%", LatitudeValue},  // decimal degrees, "---" without a position
+    {"%Longitude%", LongitudeValue},
+};
+
+constexpr std::string_view kCustomTextPrefix = "%QustomText";
+
 }  // namespace
 
 std::string ReplaceAll(const std::string& text, const std::string& pattern,
@@ -123,90 +207,36 @@ std::string ReplaceAll(const std::string& text, const std::string& pattern,
   return work;
 }
 
-std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
-                           const TemplateContext& context) {
+ExpandedText ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
+                            const TemplateContext& context) {
   static const RegionalSettings kDefaultRegional;
   const RegionalSettings& regional =
       context.Regional != nullptr ? *context.Regional : kDefaultRegional;
-  const std::string& noData = kNoData;
-  // A value is made only when its placeholder occurs, so that the 80 calls a
-  // second and the thousands of entries of a subtitle file stay cheap.
-  const auto gpsLocal = [&] { return CheckedDateTime(record->GpsTime - record->TzBias); };
-
-  std::string work = text;
-  bool cut = false;
-  const auto replace = [&](const std::string& pattern, auto makeValue) {
-    ReplaceAllInPlace(work, pattern, makeValue, context.MaxText, cut);
-  };
-  const auto done = [&] {
-    CapLength(work, context.MaxText, cut);
-    if (cut && context.Cut != nullptr) *context.Cut = true;
-    return work;
-  };
-
+  ExpandedText made;
+  made.Text = text;
   // Most templates hold few placeholders: passes that cannot match are skipped.
-  if (text.find('%') == std::string::npos) return done();
-  replace(kPlaceholderGpsStatus, [&] { return StatusText(record); });
-  TemplateCache* cache = context.Cache;
-  replace(kPlaceholderSpeed, [&] {
-    if (record == nullptr) return noData;
-    const double speed = record->Speed >= context.MinSpeed ? record->Speed : 0.0;
-    return Remembered(cache ? &cache->Speed : nullptr, speed,
-                      [&] { return FloatToStr(speed, regional); });
-  });
-  replace(kPlaceholderTSpeed, [&] {
-    // Rounded with halves to even, and before the threshold applies.
-    return record == nullptr ? std::string()
-                             : IntToStr(CheckedInteger(std::nearbyintl(record->Speed)));
-  });
-  replace(kPlaceholderHeading, [&] {
-    return record == nullptr ? noData : IntToStr(CheckedInteger(std::truncl(record->Heading)));
-  });
-  const auto usedNow = [&] {
-    if (context.UsedNow != nullptr) *context.UsedNow = true;
-  };
-  replace(kPlaceholderDate, [&] {
-    usedNow();
-    return DateToStr(now, regional);
-  });
-  replace(kPlaceholderTime, [&] {
-    usedNow();
-    return TimeToStr(now, regional);
-  });
-  replace(kPlaceholderGPSDate, [&] {
-    if (record == nullptr) return noData;
-    const TDateTime value = gpsLocal();
-    return Remembered(cache ? &cache->GpsDate : nullptr, value,
-                      [&] { return DateToStr(value, regional); });
-  });
-  replace(kPlaceholderGPSTime, [&] {
-    if (record == nullptr) return noData;
-    const TDateTime value = gpsLocal();
-    return Remembered(cache ? &cache->GpsTime : nullptr, value,
-                      [&] { return TimeToStr(value, regional); });
-  });
-  // The position goes in before the custom texts, like every other value: a
-  // custom text that holds these names is inserted as it is.
-  const auto position = [&](bool latitude) {
-    const std::optional<TPosition> where =
-        record != nullptr ? GetRecordPosition(*record) : std::nullopt;
-    if (!where) return noData;
-    return DegreesText(latitude ? where->Latitude : where->Longitude, regional.DecimalSeparator);
-  };
-  replace(kLatitude, [&] { return position(true); });
-  replace(kLongitude, [&] { return position(false); });
-  if (work.find("%QustomText") != std::string::npos) {
-    for (int n = 0; n < kCustomTextCount; ++n) {
-      replace("%QustomText" + std::to_string(n) + "%", [&] {
-        if (context.UsedCustomTexts != nullptr) *context.UsedCustomTexts |= CustomTextBit(n);
-        if (context.CustomTexts != nullptr)
-          for (const TCustomText& entry : *context.CustomTexts)
-            if (entry.Index == n) return entry.Text;
-        return std::string();
-      });
+  if (text.find('%') != std::string::npos) {
+    const ValueInputs in{record, now, context, regional, made.Used};
+    for (const Placeholder& placeholder : kPlaceholders)
+      ReplaceAllInPlace(
+          made.Text, placeholder.Name, [&] { return placeholder.Value(in); }, context.MaxText,
+          made.Cut);
+    if (made.Text.find(kCustomTextPrefix) != std::string::npos) {
+      for (int n = 0; n < kCustomTextCount; ++n) {
+        const auto value = [&] {
+          made.Used.CustomTexts |= CustomTextBit(n);
+          if (context.CustomTexts != nullptr)
+            for (const TCustomText& entry : *context.CustomTexts)
+              if (entry.Index == n) return entry.Text;
+          return std::string();
+        };
+        ReplaceAllInPlace(made.Text, std::string(kCustomTextPrefix) + std::to_string(n) + "%",
+                          value, context.MaxText, made.Cut);
+      }
     }
   }
-  return done();
+  CapLength(made.Text, context.MaxText, made.Cut);
+  return made;
 }
 
 }  // namespace orvitel

@@ -42,22 +42,31 @@ struct TemplateContext {
   const std::vector<TCustomText>* CustomTexts = nullptr;
   const RegionalSettings* Regional = nullptr;
   TemplateCache* Cache = nullptr;  // optional
-  bool* Cut = nullptr;             // optional; set when an expansion was cut at its limit
-  bool* UsedNow = nullptr;         // optional; set when the moment went into the text
-  // Optional: gains the number of every custom text whose name the text held
-  // at its turn, the ones named only inside other custom texts included.
-  CustomTextSet* UsedCustomTexts = nullptr;
   // The program always cuts at kMaxExpandedText; a check may choose a
   // shorter cut to reach it with short inputs.
   size_t MaxText = kMaxExpandedText;
+};
+
+// What an expansion used besides the record, the template and the threshold.
+struct ExpansionUse {
+  bool Now = false;  // the moment went into the text (%Date%, %Time%)
+  // The number of every custom text whose name the text held at its turn,
+  // the ones named only inside other custom texts included.
+  CustomTextSet CustomTexts = 0;
+};
+
+struct ExpandedText {
+  std::string Text;
+  bool Cut = false;  // the text was cut at the context's MaxText
+  ExpansionUse Used;
 };
 
 // The template with every placeholder replaced, the record being null when
 // there is no GPS data, cut at the context's MaxText. Throws when a value of a
 // corrupt record cannot be shown (a speed or heading beyond any integer, a GPS
 // time outside the calendar).
-std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
-                           const TemplateContext& context);
+ExpandedText ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now,
+                            const TemplateContext& context);
 
 // Every non-overlapping occurrence of the pattern, left to right, replaced by
 // the value; the inserted value is not scanned again. Case-sensitive.

@@ -18,12 +18,6 @@ namespace orvitel {
 // copying them for every slot nor comparing them every tick would do.
 using CustomTextRevisions = std::array<uint64_t, kCustomTextCount>;
 
-// What an expansion used besides the record, the template and the threshold.
-struct ExpansionUse {
-  bool Now = false;               // the moment went into the text (%Date%, %Time%)
-  CustomTextSet CustomTexts = 0;  // the custom texts whose names it met
-};
-
 class ExpansionMemo {
  public:
   // The text last made from these inputs, or nullptr when any of them

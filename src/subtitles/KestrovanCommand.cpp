@@ -1,5 +1,7 @@
 #include "subtitles/KestrovanCommand.h"
 
+#include "subtitles/TextSlots.h"
+
 namespace orvitel {
 namespace {
 
@@ -13,7 +15,7 @@ struct CommandForm {
 
 constexpr CommandForm kForms[] = {
     {"QustomText", '0', '9', KestrovanCommand::Kind::SetCustomText},
-    {"Text", '1', '8', KestrovanCommand::Kind::ReplaceTemplate},
+    {"Text", '1', kLastSlotDigit, KestrovanCommand::Kind::ReplaceTemplate},
 };
 
 }  // namespace

@@ -30,8 +30,8 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
   const TDateTime start = DecodeVideoFileName(name);
   logText += Cp1251("Декодированное время-дата: ") + DateTimeToStr(start, regional) + kCrLf;
   if (start == 0) {
-    log(Cp1251("Не удалось раскодировать имя файла!"), 1);
-    log(logText, 5);
+    log(Cp1251("Не удалось раскодировать имя файла!"), kLogErrors);
+    log(logText, kLogReports);
     return {};
   }
 
@@ -64,10 +64,10 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
   } catch (...) {
     if (output) output->Abandon();
     reportUnshown();
-    log(logText, 5);
+    log(logText, kLogReports);
     throw;
   }
-  log(logText, 5);
+  log(logText, kLogReports);
   return result;
 }
 

@@ -10,13 +10,14 @@
 
 #include "subtitles/ExpandTemplate.h"
 #include "subtitles/SrtEncoding.h"
+#include "subtitles/TextSlots.h"
 #include "track/TrackFiles.h"
 
 namespace orvitel {
 
 struct SubtitleSettings {
   TrackLoadSettings Track;                     // directory, time shift, video length (days)
-  std::array<std::string, 9> Texts;            // templates of cameras 1..8; [0] unused
+  SlotTexts Texts;                             // templates of cameras 1..8; [0] unused
   TemplateContext Template;                    // threshold, live custom texts, regional settings
   SrtEncoding Encoding = SrtEncoding::Cp1251;  // of the file's text
 };

@@ -1,6 +1,7 @@
 #include "subtitles/VideoFileName.h"
 
 #include "core/Numbers.h"
+#include "subtitles/TextSlots.h"
 
 namespace orvitel {
 namespace {
@@ -20,7 +21,8 @@ constexpr Group kGroups[] = {{5, 2}, {7, 2}, {9, 2}, {12, 2}, {14, 2}, {16, 2}, 
 
 TDateTime DecodeVideoFileName(const std::string& name) {
   if (name.compare(0, 3, "CAM") != 0) return 0;
-  if (name.size() <= kCameraDigitAt || name[kCameraDigitAt] < '1' || name[kCameraDigitAt] > '8')
+  if (name.size() <= kCameraDigitAt || name[kCameraDigitAt] < '1' ||
+      name[kCameraDigitAt] > kLastSlotDigit)
     return 0;
   if (name.find('.') != kDotAt) return 0;
   for (size_t at : kSeparatorsAt)

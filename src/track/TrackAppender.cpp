@@ -52,13 +52,14 @@ void TrackAppender::Failed(const std::string& dayFile, const std::string& reason
                            const LogSink& log) {
   if (FFailing) return;
   FFailing = true;
-  if (log) log(Cp1251("Не удалось дописать запись трека в файл ") + dayFile + ": " + reason, 1);
+  if (log)
+    log(Cp1251("Не удалось дописать запись трека в файл ") + dayFile + ": " + reason, kLogErrors);
 }
 
 void TrackAppender::Succeeded(const LogSink& log) {
   if (!FFailing) return;
   FFailing = false;
-  if (log) log(Cp1251("Запись трека возобновлена"), 1);
+  if (log) log(Cp1251("Запись трека возобновлена"), kLogErrors);
 }
 
 void TrackAppender::MendTail(TBinaryFile& file, int64_t from, int64_t size, const LogSink& log) {
@@ -69,7 +70,7 @@ void TrackAppender::MendTail(TBinaryFile& file, int64_t from, int64_t size, cons
     if (log)
       log(Cp1251("В конце файла ") + file.Path() + Cp1251(" были нечитаемые данные: ") +
               std::to_string(size - end) + Cp1251(" байт перенесено в файл ") + side,
-          1);
+          kLogErrors);
   } catch (const std::exception& error) {
     // The record goes after the unreadable bytes, as it always did: it stays
     // on the disk, and a later run moves it to a side file with them.

@@ -80,7 +80,8 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
                 Cp1251(" записей\r\n");
     } catch (const std::exception& error) {
       if (log)
-        log(Cp1251("При чтении файла ") + name + Cp1251(" возникла ошибка: ") + error.what(), 1);
+        log(Cp1251("При чтении файла ") + name + Cp1251(" возникла ошибка: ") + error.what(),
+            kLogErrors);
     }
   }
 }

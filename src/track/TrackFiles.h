@@ -10,11 +10,9 @@
 
 #include "core/DateTime.h"
 #include "track/GpsDataType.h"
+#include "track/LogSink.h"
 
 namespace orvitel {
-
-// Receives a log message and its level.
-using LogSink = std::function<void(const std::string& message, int32_t level)>;
 
 using RecordList = std::vector<std::unique_ptr<TGpsDataType>>;
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "FakePlatform.h"
+#include "InDirectory.h"
 #include "TempDir.h"
 #include "app/Orvitel.h"
 #include "core/Cp1251.h"
@@ -16,18 +17,18 @@ namespace orvitel {
 namespace {
 
 using testing::FakePlatform;
+using testing::InDirectory;
 using testing::TempDir;
 
 // Runs the settings step with the given INI text (or no file at all) beside a
 // pretend executable in a fresh directory, which is also the current one.
 struct SettingsRun {
   TempDir dir;
+  InDirectory inDir{dir.Path()};
   FakePlatform platform;
   std::optional<TOrvitel> form;
-  std::filesystem::path previousDirectory = std::filesystem::current_path();
 
   explicit SettingsRun(const std::optional<std::string>& ini, char decimalSeparator = '.') {
-    std::filesystem::current_path(dir.Path());
     platform.ExePath = dir.File("orvitel.exe");
     platform.CurrentDir = dir.Path();
     platform.RegionalValue.DecimalSeparator = decimalSeparator;
@@ -35,7 +36,6 @@ struct SettingsRun {
     form.emplace(platform, platform);
     form->ReadSettings();
   }
-  ~SettingsRun() { std::filesystem::current_path(previousDirectory); }
 
   std::string Log() const { return dir.Read("GpsLog.txt"); }
 };
@@ -329,10 +329,10 @@ TEST(Settings, ASettingsPathThatIsADeviceIsNotRead) {
   FakePlatform platform;
   platform.ExePath = dir.File("orvitel.exe");
   TOrvitel form(platform, platform);
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
-  form.ReadSettings();
-  std::filesystem::current_path(previous);
+  {
+    const InDirectory in(dir.Path());
+    form.ReadSettings();
+  }
   EXPECT_EQ(form.Settings.FPortSpeed, 4800);
   EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{1});
   EXPECT_NE(dir.Read("GpsLog.txt").find(Cp1251(" не является обычным файлом")), std::string::npos);
@@ -364,10 +364,10 @@ TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
   FakePlatform platform;
   platform.ExePath = dir.File("orvitel.exe");
   TOrvitel form(platform, platform);
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
-  form.ReadSettings();
-  std::filesystem::current_path(previous);
+  {
+    const InDirectory in(dir.Path());
+    form.ReadSettings();
+  }
   EXPECT_EQ(form.Settings.FPortSpeed, 4800);
   EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{1});
 }

@@ -208,10 +208,8 @@ Outcome Run(Expand expand) {
 // The subject's expansion with its cut flag.
 Expansion Expand(const TGpsDataType* record, const std::string& text, TDateTime now,
                  TemplateContext context) {
-  Expansion made;
-  context.Cut = &made.Cut;
-  made.Text = ExpandTemplate(record, text, now, context);
-  return made;
+  const ExpandedText made = ExpandTemplate(record, text, now, context);
+  return {made.Text, made.Cut};
 }
 
 // Half of the records hold a position, a tenth of them one of any bits.

@@ -104,9 +104,9 @@ TEST(ExpandTemplate, PlaceholdersOrderAndRegionalSettings) {
   for (const Row& row : rows) {
     const TGpsDataType* record = row.record ? &*row.record : nullptr;
     TemplateContext context{2.0, &live, &english};
-    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, context), row.english) << row.legend;
+    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, context).Text, row.english) << row.legend;
     context.Regional = &russian;
-    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, context), row.russian) << row.legend;
+    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, context).Text, row.russian) << row.legend;
   }
 }
 
@@ -114,11 +114,11 @@ TEST(ExpandTemplate, CustomTextPassesFollowTheIndexOrder) {
   const RegionalSettings english = RegionalSettings::EnglishUS();
   const std::vector<TCustomText> forward = {{"%QustomText1%", 0}, {"x", 1}};
   const std::vector<TCustomText> backward = {{"%QustomText0%", 1}, {"y", 0}};
-  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText0%", kNow, {2, &forward, &english}), "x");
-  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText1%", kNow, {2, &backward, &english}),
+  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText0%", kNow, {2, &forward, &english}).Text, "x");
+  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText1%", kNow, {2, &backward, &english}).Text,
             "%QustomText0%");
   // No live list at all: every custom text is empty.
-  EXPECT_EQ(ExpandTemplate(nullptr, "a%QustomText0%b", kNow, {2, nullptr, &english}), "ab");
+  EXPECT_EQ(ExpandTemplate(nullptr, "a%QustomText0%b", kNow, {2, nullptr, &english}).Text, "ab");
 }
 
 // Ten custom texts that each name the next one eight times would expand to
@@ -132,13 +132,11 @@ TEST(ExpandTemplate, CustomTextsNamingEachOtherAreCutAtTheCap) {
     chain.push_back({text, n});
   }
   chain.push_back({"ab", 9});
-  bool cut = false;
   TemplateContext context{2, &chain, &english};
-  context.Cut = &cut;
-  const std::string result = ExpandTemplate(nullptr, "%QustomText0%", kNow, context);
-  EXPECT_LE(result.size(), kMaxExpandedText);
-  EXPECT_EQ(result.substr(0, 6), "ababab");
-  EXPECT_TRUE(cut);
+  const ExpandedText result = ExpandTemplate(nullptr, "%QustomText0%", kNow, context);
+  EXPECT_LE(result.Text.size(), kMaxExpandedText);
+  EXPECT_EQ(result.Text.substr(0, 6), "ababab");
+  EXPECT_TRUE(result.Cut);
 
   struct Row {
     const char* Legend;
@@ -151,29 +149,25 @@ TEST(ExpandTemplate, CustomTextsNamingEachOtherAreCutAtTheCap) {
       {"placeholder pushing it over", std::string(kMaxExpandedText - 2, 'x') + "%Date%", true},
   };
   for (const Row& row : rows) {
-    bool rowCut = false;
-    context.Cut = &rowCut;
-    const std::string expanded = ExpandTemplate(nullptr, row.Text, kNow, context);
-    EXPECT_EQ(rowCut, row.Cut) << row.Legend;
-    EXPECT_LE(expanded.size(), kMaxExpandedText) << row.Legend;
-    EXPECT_EQ(expanded.substr(0, 10), row.Text.substr(0, 10)) << row.Legend;
+    const ExpandedText expanded = ExpandTemplate(nullptr, row.Text, kNow, context);
+    EXPECT_EQ(expanded.Cut, row.Cut) << row.Legend;
+    EXPECT_LE(expanded.Text.size(), kMaxExpandedText) << row.Legend;
+    EXPECT_EQ(expanded.Text.substr(0, 10), row.Text.substr(0, 10)) << row.Legend;
   }
 
   // A shorter cut chosen by the caller is kept after every pass: each custom
   // text's eight names are cut to one and a half, the last half left as is.
-  bool shortCut = false;
-  context.Cut = &shortCut;
   context.MaxText = 20;
-  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText0%", kNow, context), "ab%Qustom");
-  EXPECT_TRUE(shortCut);
+  const ExpandedText shortCut = ExpandTemplate(nullptr, "%QustomText0%", kNow, context);
+  EXPECT_EQ(shortCut.Text, "ab%Qustom");
+  EXPECT_TRUE(shortCut.Cut);
 
   // A template longer than the cut is cut only where a pass or the end finds
   // it too long: one its replacement shrinks is not cut at all.
-  bool shrunkCut = false;
-  context.Cut = &shrunkCut;
   context.MaxText = 5;
-  EXPECT_EQ(ExpandTemplate(nullptr, "%QustomText9%", kNow, context), "ab");
-  EXPECT_FALSE(shrunkCut);
+  const ExpandedText shrunk = ExpandTemplate(nullptr, "%QustomText9%", kNow, context);
+  EXPECT_EQ(shrunk.Text, "ab");
+  EXPECT_FALSE(shrunk.Cut);
 }
 
 TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
@@ -185,11 +179,14 @@ TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
   ASSERT_TRUE(SetRecordPosition(southWest, -0.0000004, 179.9999996));
   const TGpsDataType nowhere = Fix();
   const std::string both = "%Latitude% %Longitude%";
-  EXPECT_EQ(ExpandTemplate(&placed, both, kNow, {2, nullptr, &english}), "55.755812 -37.617300");
-  EXPECT_EQ(ExpandTemplate(&placed, both, kNow, {2, nullptr, &russian}), "55,755812 -37,617300");
-  EXPECT_EQ(ExpandTemplate(&southWest, both, kNow, {2, nullptr, &english}), "0.000000 180.000000");
-  EXPECT_EQ(ExpandTemplate(&nowhere, both, kNow, {2, nullptr, &english}), "--- ---");
-  EXPECT_EQ(ExpandTemplate(nullptr, both, kNow, {2, nullptr, &english}), "--- ---");
+  EXPECT_EQ(ExpandTemplate(&placed, both, kNow, {2, nullptr, &english}).Text,
+            "55.755812 -37.617300");
+  EXPECT_EQ(ExpandTemplate(&placed, both, kNow, {2, nullptr, &russian}).Text,
+            "55,755812 -37,617300");
+  EXPECT_EQ(ExpandTemplate(&southWest, both, kNow, {2, nullptr, &english}).Text,
+            "0.000000 180.000000");
+  EXPECT_EQ(ExpandTemplate(&nowhere, both, kNow, {2, nullptr, &english}).Text, "--- ---");
+  EXPECT_EQ(ExpandTemplate(nullptr, both, kNow, {2, nullptr, &english}).Text, "--- ---");
   // A custom text holding the names shows them literally, as before there
   // were such placeholders, also beside a template's own.
   const std::vector<TCustomText> live = {{"%Latitude%", 1}, {"<%Longitude%>", 2}};
@@ -199,7 +196,7 @@ TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
       {"%Longitude%%QustomText2%%Latitude%", "-37.617300<%Longitude%>55.755812"},
   };
   for (const auto& [text, expanded] : literal)
-    EXPECT_EQ(ExpandTemplate(&placed, text, kNow, {2, &live, &english}), expanded) << text;
+    EXPECT_EQ(ExpandTemplate(&placed, text, kNow, {2, &live, &english}).Text, expanded) << text;
 }
 
 TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {
@@ -207,7 +204,7 @@ TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {
   TGpsDataType fromFile = Fix();
   fromFile.CustomTexts = {{"from the file", 2}};
   const std::vector<TCustomText> live = {{"A", 2}};
-  EXPECT_EQ(ExpandTemplate(&fromFile, "%QustomText2%", kNow, {2, &live, &english}), "A");
+  EXPECT_EQ(ExpandTemplate(&fromFile, "%QustomText2%", kNow, {2, &live, &english}).Text, "A");
 }
 
 TEST(ExpandTemplate, CorruptValuesRaiseOnlyWhereShown) {
@@ -220,9 +217,11 @@ TEST(ExpandTemplate, CorruptValuesRaiseOnlyWhereShown) {
   EXPECT_THROW(ExpandTemplate(&r, "%Heading%", kNow, context), Exception);
   EXPECT_THROW(ExpandTemplate(&r, "%GPSDate%", kNow, context), Exception);
   EXPECT_THROW(ExpandTemplate(&r, "%GPSTime%", kNow, context), Exception);
-  EXPECT_EQ(ExpandTemplate(&r, "%Speed% %GpsStatus%", kNow, context), "1E300 " + Cp1251("GPS: ОК"));
+  EXPECT_EQ(ExpandTemplate(&r, "%Speed% %GpsStatus%", kNow, context).Text,
+            "1E300 " + Cp1251("GPS: ОК"));
   r.Speed = nan;
-  EXPECT_EQ(ExpandTemplate(&r, "%Speed%", kNow, context), "0");  // NaN is not above the threshold
+  EXPECT_EQ(ExpandTemplate(&r, "%Speed%", kNow, context).Text,
+            "0");  // NaN is not above the threshold
 }
 
 // The program sets the process locale from the environment at start; the
@@ -232,7 +231,7 @@ TEST(ExpandTemplate, SpeedTextDoesNotDependOnTheProcessLocale) {
   if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU locale";
   const RegionalSettings english = RegionalSettings::EnglishUS();
   const TGpsDataType fix = Fix(20.5);
-  const std::string text = ExpandTemplate(&fix, "%Speed%", kNow, {2, nullptr, &english});
+  const std::string text = ExpandTemplate(&fix, "%Speed%", kNow, {2, nullptr, &english}).Text;
   std::setlocale(LC_NUMERIC, before.c_str());
   EXPECT_EQ(text, "20.5");
 }

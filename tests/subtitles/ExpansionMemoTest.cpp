@@ -81,13 +81,11 @@ TEST(ExpansionMemo, ACustomTextCountsOnlyWhenItsNameWasMet) {
   const std::vector<TCustomText> live = {{"%QustomText4%", 1}, {"four", 4}, {"seven", 7}};
   TemplateContext context;
   context.CustomTexts = &live;
-  ExpansionUse used;
-  context.UsedCustomTexts = &used.CustomTexts;
-  const std::string made = ExpandTemplate(&fix, kText, kNow, context);
-  EXPECT_EQ(used.CustomTexts, CustomTextBit(1) | CustomTextBit(4));
+  const ExpandedText made = ExpandTemplate(&fix, kText, kNow, context);
+  EXPECT_EQ(made.Used.CustomTexts, CustomTextBit(1) | CustomTextBit(4));
 
   ExpansionMemo memo;
-  memo.Remember(&fix, kText, kNow, 0, kNoneSet, used, made);
+  memo.Remember(&fix, kText, kNow, 0, kNoneSet, made.Used, made.Text);
   for (int n = 0; n < kCustomTextCount; ++n) {
     CustomTextRevisions revisions{};
     revisions[n] = 1;
@@ -113,11 +111,9 @@ TEST(ExpansionMemo, ExpansionTellsWhetherItUsedTheMoment) {
       {&fix, "%Ti%tSpeed%me%", false},
   };
   for (const auto& row : rows) {
-    bool used = false;
-    TemplateContext context;
-    context.UsedNow = &used;
-    ExpandTemplate(row.record, row.text, kNow, context);
-    EXPECT_EQ(used, row.usesNow) << row.text;
+    const TemplateContext context;
+    EXPECT_EQ(ExpandTemplate(row.record, row.text, kNow, context).Used.Now, row.usesNow)
+        << row.text;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "InDirectory.h"
 #include "TempDir.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -18,6 +19,7 @@
 namespace orvitel {
 namespace {
 
+using testing::InDirectory;
 using testing::TempDir;
 
 const RegionalSettings kEnglish = RegionalSettings::EnglishUS();
@@ -284,13 +286,13 @@ TEST(MakeSubtitles, SrtGoesBesideTheVideoReplacingAnOldOne) {
   EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_250.srt"), oneEntry);
 
   // A relative path gives a relative SRT path.
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(run.VideoDir.Path());
-  std::filesystem::create_directory("sub.dir");
   const std::string relative =
       std::string("sub.dir") + kPathDelimiter + "CAM2_240517_134501_250.mp4";
-  run.Make(relative);
-  std::filesystem::current_path(before);
+  {
+    const InDirectory in(run.VideoDir.Path());
+    std::filesystem::create_directory("sub.dir");
+    run.Make(relative);
+  }
   EXPECT_EQ(
       run.VideoDir.Read(std::string("sub.dir") + kPathDelimiter + "CAM2_240517_134501_250.srt"),
       oneEntry);

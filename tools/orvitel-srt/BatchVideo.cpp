@@ -18,10 +18,6 @@
 namespace orvitel::tools {
 namespace {
 
-// The writer's report goes to the log at this level; the tool prints counts
-// of its own and passes on only what is worse.
-constexpr int32_t kReportLevel = 5;
-
 // The loader reads the day before the video's and the days its length spans,
 // and one more.
 constexpr int64_t kDaysBefore = 1;
@@ -82,7 +78,9 @@ VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& set
   try {
     const SubtitleResult result =
         MakeSubtitles(videoPath, subtitles, [&warnings](const std::string& message, int32_t level) {
-          if (level < kReportLevel && warnings) warnings(message, level);
+          // The tool prints counts of its own: only what is worse than the
+          // writer's report is passed on.
+          if (level < kLogReports && warnings) warnings(message, level);
         });
     if (!result.Decoded) return {VideoOutcome::Skipped, "skipped, the name does not decode"};
     VideoReport report{VideoOutcome::Written, IntToStr(result.Entries) + " entries, " +

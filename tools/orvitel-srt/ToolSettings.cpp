@@ -5,13 +5,6 @@
 #include "core/Paths.h"
 
 namespace orvitel::tools {
-namespace {
-
-// As the program: a settings file is a few kilobytes, and no more than this
-// is read of one.
-constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
-
-}  // namespace
 
 std::string FindSettingsFile(const std::string& named, const std::string& executablePath) {
   if (!named.empty()) return named;
@@ -46,8 +39,6 @@ std::optional<ToolSettings> ReadToolSettings(const std::string& path, char decim
   for (SettingsMessage& message : read.Messages)
     if (message.Kind != SettingsProblem::PortNotSet)
       settings.Messages.push_back(std::move(message));
-  std::string& dir = settings.Values.FGpsDataDir;
-  if (!dir.empty()) dir = IncludeTrailingPathDelimiter(dir);
   return settings;
 }
 

@@ -11,8 +11,6 @@
 
 namespace orvitel::tools {
 
-inline constexpr char kSettingsFileName[] = "GpsSettings.ini";
-
 // The settings file to read: the one named, else GpsSettings.ini beside the
 // tool's executable (where the program keeps its own), else GpsSettings.ini
 // in the current directory; empty when there is none.

@@ -21,8 +21,6 @@
 namespace orvitel {
 namespace {
 
-constexpr std::string_view kComPrefix = "\\\\.\\com";
-constexpr int32_t kKeepLineSettings = -2;
 constexpr std::size_t kMaxPortDigits = 9;
 
 std::optional<speed_t> SpeedFor(int32_t baudRate) {
@@ -56,7 +54,8 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
 
 // What is after the "\\.\com" prefix: the Port setting as written.
 std::string PortValue(const std::string& portName) {
-  return StartsWithNoCase(portName, kComPrefix) ? portName.substr(kComPrefix.size()) : portName;
+  return StartsWithNoCase(portName, kComPortPrefix) ? portName.substr(kComPortPrefix.size())
+                                                    : portName;
 }
 
 // In English whatever the user's locale: the terminal lines are English.

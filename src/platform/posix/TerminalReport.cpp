@@ -7,8 +7,6 @@
 namespace orvitel {
 namespace {
 
-constexpr int32_t kKeepLineSettings = -2;
-
 std::string Line(const std::string& text) { return "orvitel: " + text + "\n"; }
 
 std::string Count(int64_t n, const char* one, const char* many) {

@@ -25,7 +25,6 @@
 namespace orvitel {
 namespace {
 
-constexpr int32_t kKeepLineSettings = -2;
 // A read with nothing to deliver ends after this long; the reader's waits
 // are shorter, so it never sees that end.
 constexpr DWORD kFirstByteWaitMs = 10000;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "BatchVideo.h"
+#include "InDirectory.h"
 #include "SrtOptions.h"
 #include "SrtOwners.h"
 #include "SubtitleLength.h"
@@ -22,6 +23,7 @@
 namespace orvitel::tools {
 namespace {
 
+using orvitel::testing::InDirectory;
 using orvitel::testing::TempDir;
 
 TEST(SrtOptions, CommandLinesThatWorkAndThoseThatDoNot) {
@@ -112,12 +114,6 @@ TEST(SubtitleLength, AGivenLengthWinsThenTheVideosThenTheSetting) {
     EXPECT_EQ(fallback.Days, setting);
   }
 }
-
-struct InDirectory {
-  std::filesystem::path before = std::filesystem::current_path();
-  explicit InDirectory(const std::string& dir) { std::filesystem::current_path(dir); }
-  ~InDirectory() { std::filesystem::current_path(before); }
-};
 
 TEST(ToolSettings, TheNamedFileThenTheOneBesideTheToolThenTheCurrentDirectorys) {
   TempDir tool, current;
