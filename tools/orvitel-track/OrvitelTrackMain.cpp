@@ -13,6 +13,9 @@
 //   orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] <file or dir>...
 //       the records of day files, or of a directory's day files, as a GPX
 //       track or as CSV (see ExportCommand.cpp)
+//   orvitel-track report [--videos dir]... [-o file.html] <file or dir>...
+//       the day as one offline HTML page: route, speed over time, videos
+//       (see ReportPage.h)
 // Times are yyyy-mm-ddThh:mm:ss.zzz; dir ends in the path delimiter.
 // Positions are degrees, north and east positive, with a '.' decimal point.
 
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "ExportCommand.h"
+#include "ReportCommand.h"
 #include "ToolPlatform.h"
 #include "TrackText.h"
 #include "core/Numbers.h"
@@ -53,7 +57,8 @@ int Usage() {
                "       orvitel-track drive <dir> <first local time> <count> [step ms] "
                "[pos=lat,lon]\n"
                "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
-               "<file or dir>...\n");
+               "<file or dir>...\n"
+               "       orvitel-track report [--videos dir]... [-o file.html] <file or dir>...\n");
   return 2;
 }
 
@@ -182,6 +187,7 @@ int main(int argc, char** argv) {
     if (command == "add") return Add(argc, argv);
     if (command == "drive") return Drive(argc, argv);
     if (command == "export") return tools::Export(argc, argv);
+    if (command == "report") return tools::Report(argc, argv);
   } catch (const std::exception& error) {
     tools::WriteFormatted(stderr, "%s\n", error.what());
     return 1;
