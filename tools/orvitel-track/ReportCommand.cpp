@@ -1,9 +1,11 @@
 #include "ReportCommand.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReportDayFiles.h"
@@ -19,6 +21,8 @@ namespace orvitel::tools {
 namespace {
 
 constexpr char kDayFileExtension[] = ".gpsdat";
+// The subtitle files the tools write beside videos.
+constexpr std::array<std::string_view, 3> kSubtitleExtensions = {".srt", ".vtt", ".ass"};
 
 struct ReportOptions {
   std::vector<std::string> VideoFolders;
@@ -66,20 +70,21 @@ std::string PathKey(const std::string& path) {
   return key;
 }
 
-bool EndsWithDayFileExtension(const std::string& path) {
-  const std::string key = PathKey(path);
-  const size_t n = sizeof kDayFileExtension - 1;
-  std::string tail = key.size() >= n ? key.substr(key.size() - n) : key;
+bool EndsWith(const std::string& path, std::string_view extension) {
+  if (path.size() < extension.size()) return false;
+  std::string tail = path.substr(path.size() - extension.size());
   for (char& c : tail)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return tail == kDayFileExtension;
+  return tail == extension;
 }
 
 // Why the page may not go to output, or empty when it may: the tool never
 // writes over what it reads or over a recording.
 std::string RefusalOf(const std::string& output, const std::vector<std::string>& reads) {
-  if (EndsWithDayFileExtension(output)) return "it would be a day file";
+  if (EndsWith(output, kDayFileExtension)) return "it would be a day file";
   if (IsVideoFileName(ExtractFileName(output))) return "it would be a video";
+  for (std::string_view extension : kSubtitleExtensions)
+    if (EndsWith(output, extension)) return "it would be a subtitle file";
   if (DirectoryExists(output)) return "it is a folder";
   for (const std::string& path : reads)
     if (PathKey(path) == PathKey(output)) return "it is one of the files the report reads";

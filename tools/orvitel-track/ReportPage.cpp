@@ -140,7 +140,7 @@ std::string BuildReportPage(const ReportContent& content) {
     frame.emplace(samples, routeRuns);
     const RouteDrawing route = DrawRoute(samples, routeRuns, *frame);
     html << route.Svg;
-    drawn.insert(drawn.end(), route.Drawn.begin(), route.Drawn.end());
+    drawn.insert(drawn.end(), route.Hover.begin(), route.Hover.end());
   } else {
     html << "<p id=\"no-positions\">" << (summary.WithPosition > 0 ? kNoRoute : kNoPositions)
          << "</p>\n";

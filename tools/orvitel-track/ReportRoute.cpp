@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "ReportText.h"
 #include "ReportThinning.h"
@@ -21,6 +23,9 @@ constexpr double kLegendStep = 66;
 constexpr double kMinExtentMetres = 200;
 // Points closer than this to the last one drawn add nothing visible.
 constexpr double kThinningPixels = 0.5;
+// The pointer finds a sample on the route in each square of this size that
+// the route crosses: one is enough, however often the route passes there.
+constexpr double kHoverPixels = 4;
 
 // Band i holds the speeds from kBandFloors[i - 1] to below kBandFloors[i].
 constexpr std::array<double, 6> kBandFloors = {10, 30, 50, 70, 90, 110};
@@ -119,6 +124,7 @@ RouteDrawing DrawRoute(const std::vector<ReportSample>& samples, const std::vect
   std::ostringstream svg;
   svg << "<svg id=\"route\" viewBox=\"0 0 " << Num(frame.Width()) << ' ' << Num(frame.Height())
       << "\" role=\"img\" aria-label=\"The route\">\n<g id=\"route-lines\">\n";
+  std::set<std::pair<long, long>> hoverCells;
   for (size_t r = 0; r < runs.size(); ++r) {
     std::vector<DrawPoint> points;
     for (size_t i = runs[r].First; i <= runs[r].Last; ++i) {
@@ -144,7 +150,11 @@ RouteDrawing DrawRoute(const std::vector<ReportSample>& samples, const std::vect
       if (next + 1 >= kept.size()) break;
       k = next;
     }
-    for (size_t k : kept) drawing.Drawn.push_back(runs[r].First + k);
+    for (size_t k = 0; k < points.size(); ++k) {
+      const std::pair<long, long> cell{std::lround(points[k].X / kHoverPixels),
+                                       std::lround(points[k].Y / kHoverPixels)};
+      if (hoverCells.insert(cell).second) drawing.Hover.push_back(runs[r].First + k);
+    }
   }
   svg << "</g>\n";
   if (!runs.empty()) {

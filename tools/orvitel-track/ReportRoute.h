@@ -39,7 +39,7 @@ int SpeedBand(double kmPerHour);
 
 struct RouteDrawing {
   std::string Svg;
-  std::vector<size_t> Drawn;  // the samples the lines pass through
+  std::vector<size_t> Hover;  // the samples the pointer can find on the route
 };
 
 RouteDrawing DrawRoute(const std::vector<ReportSample>& samples, const std::vector<SampleRun>& runs,
