@@ -8,7 +8,6 @@
 #include "ReportRoute.h"
 #include "ReportSummary.h"
 #include "ReportText.h"
-#include "core/Paths.h"
 #include "track/ExportText.h"
 
 namespace orvitel::tools {
@@ -65,11 +64,11 @@ void WriteVideoList(std::ostringstream& html, const std::vector<PlotVideo>& vide
     const ReportVideo& v = *pv.Video;
     html << "<tr><td>" << v.Camera << "</td><td>" << TimeText(v.StartMs) << "</td><td>"
          << (v.DurationMs ? DurationText(*v.DurationMs) : std::string("unknown"))
-         << "</td><td><a href=\"" << EscapeHtml(pv.Href) << "\">"
-         << EscapeHtml(ExtractFileName(v.Path)) << "</a></td><td>";
+         << "</td><td><a href=\"" << EscapeHtml(pv.Href) << "\">" << EscapeHtml(FileNameOf(v.Path))
+         << "</a></td><td>";
     for (const std::string& sidecar : v.Sidecars)
       html << "<a class=\"sidecar\" href=\"" << EscapeHtml(LinkFromPage(sidecar, pagePath)) << "\">"
-           << EscapeHtml(ExtractFileName(sidecar)) << "</a> ";
+           << EscapeHtml(FileNameOf(sidecar)) << "</a> ";
     html << "</td></tr>\n";
   }
   html << "</table></section>\n";
@@ -127,8 +126,7 @@ std::string BuildReportPage(const ReportContent& content) {
        << kReportStyle << "</style>\n</head>\n<body>\n<h1>" << title << "</h1>\n";
   if (!content.Sources.empty()) {
     html << "<p class=\"sources\">From";
-    for (const std::string& source : content.Sources)
-      html << ' ' << EscapeHtml(ExtractFileName(source));
+    for (const std::string& source : content.Sources) html << ' ' << EscapeHtml(FileNameOf(source));
     html << "</p>\n";
   }
   WriteSummary(html, summary);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Paths.h"
 #include "track/ExportText.h"
 
 namespace orvitel::tools {
@@ -122,6 +123,11 @@ std::string LinkFromPage(const std::string& target, const std::string& pagePath)
   // A name with a ':' would read as a URL scheme.
   const std::string path = EncodePath(target);
   return prefix + (prefix.empty() && path.find(':') != std::string::npos ? "./" + path : path);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::string name = ExtractFileName(path);
+  return name.substr(name.find_last_of('/') + 1);
 }
 
 std::string ClockText(int64_t ms) {

@@ -18,6 +18,10 @@ std::string Base64(const std::string& bytes);
 // is a relative path too, and as it is otherwise.
 std::string LinkFromPage(const std::string& target, const std::string& pagePath);
 
+// The file name of a path, after the system's separators and after '/',
+// which the Windows build takes as a separator too.
+std::string FileNameOf(const std::string& path);
+
 // "hh:mm:ss" and "yyyy-mm-dd" of a local time in milliseconds.
 std::string ClockText(int64_t ms);
 std::string DateText(int64_t ms);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "ReportText.h"
 #include "VideoList.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
@@ -33,7 +34,7 @@ VideoFinding FindReportVideos(const std::vector<std::string>& folders) {
   VideoListing listing = ListVideos(folders);
   finding.Problems = std::move(listing.Problems);
   for (const std::string& path : listing.Videos) {
-    const std::string name = ExtractFileName(path);
+    const std::string name = FileNameOf(path);
     const std::optional<int64_t> start = CalendarMilliseconds(DecodeVideoFileName(name));
     if (!IsVideoFileName(name) || !start) continue;
     ReportVideo video;

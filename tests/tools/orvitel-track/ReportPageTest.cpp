@@ -13,6 +13,7 @@
 
 #include "ReportCommand.h"
 #include "ReportText.h"
+#include "ReportVideos.h"
 #include "TempDir.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
@@ -152,6 +153,33 @@ TEST(ReportText, LinksReachTheFilesFromWhereThePageIs) {
   EXPECT_EQ(Base64("WEBVTT\n"), "V0VCVlRUCg==");
   EXPECT_EQ(Base64("ab"), "YWI=");
   EXPECT_EQ(EscapeHtml("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
+}
+
+TEST(ReportVideos, VideosArePlacedByTheirNamesWithTheirSidecars) {
+  TempDir dir;
+  dir.Write("CAM2_240517_120500_250.mkv", "not a container");
+  dir.Write("CAM2_240517_120500_250.vtt", "WEBVTT\n");
+  dir.Write("CAM2_240517_120500_250.srt", "");
+  dir.Write("CAM1_240517_120000_000.MP4", "");
+  dir.Write("CAM9_240517_120000_000.mp4", "");  // no camera 9
+  dir.Write("CAM1_240517_120000_000.srt", "");  // a sidecar, not a video
+  dir.Write("holiday.mp4", "");
+  // A folder named with a trailing '/' works on both targets.
+  const VideoFinding found = FindReportVideos({dir.Path() + "/", dir.File("missing")});
+  ASSERT_EQ(found.Videos.size(), 2u);
+  EXPECT_EQ(found.Problems, std::vector<std::string>{dir.File("missing")});
+  const ReportVideo& first = found.Videos[0];
+  EXPECT_EQ(first.Camera, 1);
+  EXPECT_EQ(first.StartMs, 45429LL * 86400000 + 12 * 3600000);
+  EXPECT_FALSE(first.DurationMs.has_value());
+  EXPECT_EQ(first.Sidecars.size(), 1u);
+  EXPECT_FALSE(first.WebVtt.has_value());
+  const ReportVideo& second = found.Videos[1];
+  EXPECT_EQ(second.Camera, 2);
+  EXPECT_EQ(second.StartMs, first.StartMs + 300250);
+  ASSERT_EQ(second.Sidecars.size(), 2u);
+  EXPECT_EQ(FileNameOf(second.Sidecars[0]), "CAM2_240517_120500_250.srt");
+  EXPECT_EQ(second.WebVtt, "WEBVTT\n");
 }
 
 TEST(ReportCommand, NeverWritesOverWhatItReadsOrARecording) {
