@@ -140,7 +140,9 @@ int Report(int argc, char** argv) {
 
   ReportContent content;
   content.Samples = SamplesOf(days.Records);
-  content.Videos = std::move(found.Videos);
+  std::vector<int64_t> times;
+  for (const ReportSample& sample : content.Samples) times.push_back(sample.TimeMs);
+  content.Videos = VideosOnDaysOf(std::move(found.Videos), times);
   content.Sources = std::move(days.Files);
   content.PagePath = options->Output;
   if (!WritePage(options->Output, BuildReportPage(content))) return 1;

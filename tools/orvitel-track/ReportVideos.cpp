@@ -7,6 +7,7 @@
 
 #include "ReportText.h"
 #include "VideoList.h"
+#include "core/DateTime.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
 #include "subtitles/VideoFileName.h"
@@ -61,6 +62,18 @@ VideoFinding FindReportVideos(const std::vector<std::string>& folders) {
                      return a.StartMs != b.StartMs ? a.StartMs < b.StartMs : a.Camera < b.Camera;
                    });
   return finding;
+}
+
+std::vector<ReportVideo> VideosOnDaysOf(std::vector<ReportVideo> videos,
+                                        const std::vector<int64_t>& timesMs) {
+  if (timesMs.empty()) return videos;
+  std::set<int64_t> days;
+  for (int64_t ms : timesMs) days.insert(ms / kMsPerDay);
+  std::erase_if(videos, [&](const ReportVideo& v) {
+    const auto first = days.lower_bound(v.StartMs / kMsPerDay);
+    return first == days.end() || *first > (v.StartMs + v.DurationMs.value_or(0)) / kMsPerDay;
+  });
+  return videos;
 }
 
 }  // namespace orvitel::tools

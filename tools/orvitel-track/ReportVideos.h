@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,11 @@ struct VideoFinding {
 
 // Files whose names do not decode are left out, as orvitel-srt skips them.
 VideoFinding FindReportVideos(const std::vector<std::string>& folders);
+
+// The videos that run on a local calendar day of one of the times (all of
+// them when there are no times): a folder of a month's videos shows the
+// day's, not a month-long axis.
+std::vector<ReportVideo> VideosOnDaysOf(std::vector<ReportVideo> videos,
+                                        const std::vector<int64_t>& timesMs);
 
 }  // namespace orvitel::tools

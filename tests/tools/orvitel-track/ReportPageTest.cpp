@@ -180,6 +180,18 @@ TEST(ReportVideos, VideosArePlacedByTheirNamesWithTheirSidecars) {
   ASSERT_EQ(second.Sidecars.size(), 2u);
   EXPECT_EQ(FileNameOf(second.Sidecars[0]), "CAM2_240517_120500_250.srt");
   EXPECT_EQ(second.WebVtt, "WEBVTT\n");
+
+  // Only the videos of the days with records go on the axis.
+  const int64_t day = 45429LL * 86400000;
+  std::vector<ReportVideo> month{{"a", 1, day - 3600000, 3600000, {}, {}},  // ends at midnight
+                                 {"b", 1, day - 3600000, 3599999, {}, {}},
+                                 {"c", 2, day + 3600000, std::nullopt, {}, {}},
+                                 {"d", 2, day + 86400000, 1000, {}, {}}};
+  std::vector<std::string> kept;
+  for (const ReportVideo& v : VideosOnDaysOf(month, {day + 5000, day + 9000}))
+    kept.push_back(v.Path);
+  EXPECT_EQ(kept, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(VideosOnDaysOf(month, {}).size(), 4u);
 }
 
 TEST(ReportCommand, NeverWritesOverWhatItReadsOrARecording) {
