@@ -65,8 +65,9 @@ void DrawFooter(std::ostringstream& svg, const RouteFrame& frame) {
   svg << "<g id=\"scale\"><path d=\"M" << Num(kMargin) << ' ' << Num(y) << "v6h" << Num(length)
       << "v-6\"/><text x=\"" << Num(kMargin + length + 6) << "\" y=\"" << Num(y + 6) << "\">"
       << DistanceText(metres) << "</text></g>\n";
-  svg << "<g id=\"legend\"><text x=\"" << Num(kWidth - kMargin - 7 * kLegendStep - 36) << "\" y=\""
-      << Num(y + 6) << "\">km/h</text>";
+  svg << "<g id=\"legend\"><text x=\""
+      << Num(kWidth - kMargin - static_cast<double>(kBandColours.size()) * kLegendStep - 36)
+      << "\" y=\"" << Num(y + 6) << "\">km/h</text>";
   for (size_t band = 0; band < kBandColours.size(); ++band) {
     const double x =
         kWidth - kMargin - static_cast<double>(kBandColours.size() - band) * kLegendStep;
