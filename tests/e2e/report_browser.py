@@ -12,6 +12,7 @@ over the plot and over the route, and a video span is clicked. Without
 with it, each expected value is compared and a failure exits with status 1.
 """
 
+import base64
 import json
 import os
 import pathlib
@@ -277,7 +278,6 @@ def run(page, screenshot):
             evaluate(browser, session, "window.scrollTo(0, 0)")
             shot = browser.call("Page.captureScreenshot", session, format="png",
                                 captureBeyondViewport=True)
-            import base64
             pathlib.Path(screenshot).write_bytes(base64.b64decode(shot["data"]))
         time.sleep(0.2)
         seen.extend(browser.events())
@@ -313,12 +313,6 @@ def check(found, expected):
 
     want(f"console errors: {found['errors']}", not found["errors"])
     want(f"requests outside the file: {found['outside_requests']}", not found["outside_requests"])
-    for key, value in expected.items():
-        if key in ("route_runs", "nofix", "plot_points", "no_positions_shown", "cameras",
-                   "tracks", "start_marked", "end_marked", "unit", "summary"):
-            pass
-        else:
-            problems.append(f"unknown expectation {key}")
     got = {
         "route_runs": found["route_runs"],
         "nofix": found["nofix"],
@@ -337,6 +331,8 @@ def check(found, expected):
                      found["summary"].get(k) == v)
         elif key in got:
             want(f"{key}: {got[key]!r}, expected {value!r}", got[key] == value)
+        else:
+            problems.append(f"unknown expectation {key}")
     for v in found["videos"]:
         want(f"video span of camera {v['camera']} not drawn", v["width"] >= 2)
     if "plot_hover" in found:
