@@ -17,6 +17,8 @@ packages=(
   # Export checks: GPX read back by GPSBabel and gpxpy, validated by xmllint
   # against the GPX 1.1 schema, which Debian ships in pytrainer.
   gpsbabel python3-gpxpy libxml2-utils pytrainer
+  # The day report is opened in a real browser, headless and offline.
+  chromium
   # Soak runs (tests/soak): Python drives the pty and the program; unshare
   # and mount give the disk-full run its small tmpfs.
   python3 util-linux mount

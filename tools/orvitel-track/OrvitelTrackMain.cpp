@@ -13,6 +13,9 @@
 //   orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] <file or dir>...
 //       the records of day files, or of a directory's day files, as a GPX
 //       track or as CSV (see ExportCommand.cpp)
+//   orvitel-track report [--videos dir]... [-o file.html] <file or dir>...
+//       the day as one offline HTML page: route, speed over time, videos
+//       (see ReportPage.h)
 // Times are yyyy-mm-ddThh:mm:ss.zzz; dir is an existing folder, with or
 // without its trailing separator. A record that cannot be written ends the
 // command with the day file and the reason on stderr and exit status 1.
@@ -30,6 +33,7 @@
 
 #include "CheckedAppender.h"
 #include "ExportCommand.h"
+#include "ReportCommand.h"
 #include "ToolPlatform.h"
 #include "TrackText.h"
 #include "core/Numbers.h"
@@ -56,6 +60,7 @@ const char kUsage[] =
     "[pos=lat,lon]\n"
     "       orvitel-track export --gpx|--csv [--from time] [--to time] [-o file] "
     "<file or dir>...\n"
+    "       orvitel-track report [--videos dir]... [-o file.html] <file or dir>...\n"
     "Times are yyyy-mm-ddThh:mm:ss.zzz (the milliseconds may be left out); export's\n"
     "--from and --to also take \"yyyy-mm-dd hh:nn:ss\" or a date alone.\n";
 
@@ -211,6 +216,7 @@ int main(int argc, char** argv) {
     if (command == "add") return Add(argc, argv);
     if (command == "drive") return Drive(argc, argv);
     if (command == "export") return tools::Export(argc, argv);
+    if (command == "report") return tools::Report(argc, argv);
   } catch (const std::exception& error) {
     tools::WriteFormatted(stderr, "%s\n", error.what());
     return 1;

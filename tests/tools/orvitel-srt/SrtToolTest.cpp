@@ -18,6 +18,7 @@
 #include "VideoNameProblem.h"
 #include "core/DateTime.h"
 #include "core/Paths.h"
+#include "subtitles/Sidecar.h"
 #include "track/TrackFiles.h"
 
 namespace orvitel::tools {
@@ -226,11 +227,11 @@ TEST(SrtOwners, OneSrtFileHoweverItIsSpelled) {
   dir.Write("CAM1_X.srt", "");
   SrtOwners owners;
   const std::string mkv = dir.File("CAM1_X.mkv");
-  EXPECT_EQ(SrtFileOf(mkv), dir.File("CAM1_X.srt"));
-  EXPECT_FALSE(owners.OwnerOf(SrtFileOf(mkv)).has_value());
-  owners.Claim(SrtFileOf(mkv), mkv);
+  EXPECT_EQ(SidecarPath(mkv, SubtitleFormat::Srt), dir.File("CAM1_X.srt"));
+  EXPECT_FALSE(owners.OwnerOf(SidecarPath(mkv, SubtitleFormat::Srt)).has_value());
+  owners.Claim(SidecarPath(mkv, SubtitleFormat::Srt), mkv);
   const std::string other = dir.Path() + kPathDelimiter + "." + kPathDelimiter + "CAM1_X.avi";
-  EXPECT_EQ(owners.OwnerOf(SrtFileOf(other)), mkv);
+  EXPECT_EQ(owners.OwnerOf(SidecarPath(other, SubtitleFormat::Srt)), mkv);
   EXPECT_FALSE(owners.OwnerOf(dir.File("CAM2_X.srt")).has_value());
 }
 
