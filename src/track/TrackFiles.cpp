@@ -60,7 +60,7 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList
 }
 
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const RecordSink& sink,
-                 std::string& report, const LogSink& log) {
+                 std::string& report, const LogSink& log, const UnreadableSink& unreadable) {
   report.clear();
   const int64_t files = static_cast<int64_t>(std::trunc(settings.VideoFileLength)) + kExtraDays;
   for (int64_t i = 0; i < files; ++i) {
@@ -79,7 +79,9 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
       report += Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
                 Cp1251(" записей\r\n");
     } catch (const std::exception& error) {
-      if (log)
+      if (unreadable)
+        unreadable(name, error.what());
+      else if (log)
         log(Cp1251("При чтении файла ") + name + Cp1251(" возникла ошибка: ") + error.what(),
             kLogErrors);
     }

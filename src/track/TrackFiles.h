@@ -53,9 +53,14 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList
 // Receives each record as it is read, its LocalTime already shifted.
 using RecordSink = std::function<void(TGpsDataType&& record)>;
 
+// Told of a day file that cannot be read to its end, with the reason.
+using UnreadableSink = std::function<void(const std::string& dayFile, const std::string& reason)>;
+
 // The same, handing each record to the sink instead of keeping it, for a
-// caller that keeps only what it needs.
+// caller that keeps only what it needs. With an unreadable sink, a day file
+// that cannot be read to its end is told there instead of in the log, so
+// that a tool can say it in its own words.
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const RecordSink& sink,
-                 std::string& report, const LogSink& log);
+                 std::string& report, const LogSink& log, const UnreadableSink& unreadable = {});
 
 }  // namespace orvitel
