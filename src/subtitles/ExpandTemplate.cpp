@@ -12,7 +12,6 @@
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "gps/GpsStatusText.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -20,7 +19,7 @@ namespace {
 const std::string& StatusText(const TGpsDataType* record) {
   static const std::string kNoRecord = Cp1251("Нет данных GPS");
   if (record == nullptr) return kNoRecord;
-  return GpsStatusText(record->Status, StatusWording::Subtitle);
+  return GpsStatusText(record->Sample.Status, StatusWording::Subtitle);
 }
 
 // Remembers the text made for the last value, so that the entries of a
@@ -131,7 +130,7 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   const std::string& noData = kNoData;
   // A value is made only when its placeholder occurs, so that the 80 calls a
   // second and the thousands of entries of a subtitle file stay cheap.
-  const auto gpsLocal = [&] { return CheckedDateTime(record->GpsTime - record->TzBias); };
+  const auto gpsLocal = [&] { return CheckedDateTime(record->Sample.GpsTime - record->TzBias); };
 
   std::string work = text;
   bool cut = false;
@@ -150,17 +149,19 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   TemplateCache* cache = context.Cache;
   replace(kPlaceholderSpeed, [&] {
     if (record == nullptr) return noData;
-    const double speed = record->Speed >= context.MinSpeed ? record->Speed : 0.0;
+    const double recorded = static_cast<double>(record->Sample.Speed);
+    const double speed = recorded >= context.MinSpeed ? recorded : 0.0;
     return Remembered(cache ? &cache->Speed : nullptr, speed,
                       [&] { return FloatToStr(speed, regional); });
   });
   replace(kPlaceholderTSpeed, [&] {
     // Rounded with halves to even, and before the threshold applies.
     return record == nullptr ? std::string()
-                             : IntToStr(CheckedInteger(std::nearbyintl(record->Speed)));
+                             : IntToStr(CheckedInteger(std::nearbyintl(record->Sample.Speed)));
   });
   replace(kPlaceholderHeading, [&] {
-    return record == nullptr ? noData : IntToStr(CheckedInteger(std::truncl(record->Heading)));
+    return record == nullptr ? noData
+                             : IntToStr(CheckedInteger(std::truncl(record->Sample.Course)));
   });
   const auto usedNow = [&] {
     if (context.UsedNow != nullptr) *context.UsedNow = true;
@@ -188,8 +189,8 @@ std::string ExpandTemplate(const TGpsDataType* record, const std::string& text, 
   // The position goes in before the custom texts, like every other value: a
   // custom text that holds these names is inserted as it is.
   const auto position = [&](bool latitude) {
-    const std::optional<TPosition> where =
-        record != nullptr ? GetRecordPosition(*record) : std::nullopt;
+    const std::optional<GeoPosition> where =
+        record != nullptr ? record->Sample.Position : std::nullopt;
     if (!where) return noData;
     return DegreesText(latitude ? where->Latitude : where->Longitude, regional.DecimalSeparator);
   };
