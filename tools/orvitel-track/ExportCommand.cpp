@@ -22,7 +22,6 @@
 #include "track/CsvWriter.h"
 #include "track/ExportText.h"
 #include "track/GpxWriter.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel::tools {
 namespace {
@@ -179,7 +178,7 @@ bool RefuseOutput(const std::string& output, const std::vector<std::string>& inp
 void ReportUnplaced(const std::vector<TGpsDataType>& records) {
   const size_t unplaced = static_cast<size_t>(std::count_if(
       records.begin(), records.end(),
-      [](const TGpsDataType& record) { return !GetRecordPosition(record).has_value(); }));
+      [](const TGpsDataType& record) { return !record.Sample.Position.has_value(); }));
   if (unplaced == 0) return;
   std::fprintf(stderr,
                "orvitel-track export: %zu of %zu records have no position and are not in the "
