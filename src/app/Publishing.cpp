@@ -24,6 +24,7 @@ void TOrvitel::Timer2Timer() {
   const long double zoneOffset = ZoneOffsetDays(zone.BiasInEffect());
   const TDateTime now = FPlatform.Now();
   if (!FComThread) return;
+  LogReaderNotes();
 
   long double speed = 0;
   long double course = 0;

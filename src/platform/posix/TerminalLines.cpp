@@ -35,6 +35,7 @@ SettingsFileKind SettingsKind(const std::string& path) {
 ReceiverView ReceiverNow(TOrvitel& form, const PosixPlatform& platform) {
   ReceiverView view;
   view.Port = platform.LastPortAttempt();
+
   if (form.FComThread) {
     long double speed = 0;
     long double course = 0;
@@ -43,6 +44,10 @@ ReceiverView ReceiverNow(TOrvitel& form, const PosixPlatform& platform) {
     view.Status = form.FComThread->FStatus.load();
   }
   return view;
+}
+
+ReceiverFindings FindingsNow(const TOrvitel& form) {
+  return {form.Settings.FSpeedAuto, form.Findings.FRecent, form.Findings.FCount};
 }
 
 }  // namespace orvitel
