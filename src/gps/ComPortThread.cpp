@@ -187,6 +187,9 @@ void TComPortThread::SentenceFramed(const std::string& sentence) {
 // rate almost never frames, let alone sums right, twice.
 void TComPortThread::CountGoodSentence(const std::string& sentence) {
   if (!FHunting || FRateFound || !ChecksumMatches(sentence)) return;
+  // A receiver that sends one sentence a second needs more than one trial
+  // for two: a rate that gave one gets a trial of its own for the next.
+  FRateSince = FPlatform.GetTickCount();
   if (++FGoodSentences < kGoodSentencesForRate) return;
   FRateFound = true;
   const int32_t rate = HuntRate();
