@@ -100,7 +100,10 @@ void TComPortThread::ExecuteStep() {
       count = FHandle->Read(chunk, kReadChunk);
       if (count > 0) {
         FLastDataTime = FPlatform.Now();
-        for (uint32_t i = 0; i < count; ++i) FFramer.Push(chunk[i], *this);
+        for (uint32_t i = 0; i < count; ++i) {
+          if (FHunting && !FRateFound) WatchFirstLineEnd(chunk[i]);
+          FFramer.Push(chunk[i], *this);
+        }
       }
     } else {
       FPlatform.WaitForWake(timeout);
@@ -164,6 +167,8 @@ void TComPortThread::OpenPort() {
   FOpenAttempted = true;
   FRateFound = false;
   FGoodSentences = 0;
+  FLineEndSeen = false;
+  FPreviousByte = 0;
   FRateSince = FPlatform.GetTickCount();
   try {
     FHandle = FPlatform.OpenSerialPort(FPortName, FHunting ? HuntRate() : FBaudRate);
@@ -181,6 +186,17 @@ void TComPortThread::SentenceFramed(const std::string& sentence) {
     WatchForeignTalker(sentence);
     SentenceDropped(sentence, DroppedSentence::NotTaken);
   }
+}
+
+// The first sentence after an open is cut short: only the line end before
+// the next one starts the trial, which a receiver of one sentence a second
+// would otherwise end before its second sentence.
+void TComPortThread::WatchFirstLineEnd(char c) {
+  if (!FLineEndSeen && FPreviousByte == '\r' && c == '\n') {
+    FLineEndSeen = true;
+    FRateSince = FPlatform.GetTickCount();
+  }
+  FPreviousByte = c;
 }
 
 // Any sentence whose checksum is right shows the rate is; garbage at a wrong
@@ -227,7 +243,9 @@ void TComPortThread::WatchForeignTalker(const std::string& sentence) {
 void TComPortThread::MapRollover(RmcParse& parse) {
   const TDateTime taken = MapRolloverDate(parse.Date, FBuildDate);
   if (taken == parse.Date) return;
-  if (!FRolloverNoted) {
+  // A receiver without a fix may send its firmware's default date: moved on
+  // all the same, but that is no fault to tell about.
+  if (!FRolloverNoted && parse.Valid) {
     FRolloverNoted = true;
     ReaderNote note;
     note.Kind = ReaderNoteKind::RolloverMapped;

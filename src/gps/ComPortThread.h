@@ -96,6 +96,7 @@ class TComPortThread : private IFramingSink {
   int32_t HuntRate() const;
   bool HuntMovesOn() const;
   uint32_t MillisecondsLeftOnRate() const;
+  void WatchFirstLineEnd(char c);
   void CountGoodSentence(const std::string& sentence);
   void WatchForeignTalker(const std::string& sentence);
   void MapRollover(RmcParse& parse);
@@ -135,6 +136,8 @@ class TComPortThread : private IFramingSink {
   std::size_t FHuntStep = 0;
   uint32_t FRateSince = 0;
   int FGoodSentences = 0;
+  bool FLineEndSeen = false;  // on this rate
+  char FPreviousByte = 0;
   bool FRateFound = false;
   int32_t FFoundRate = 0;
 
