@@ -38,8 +38,8 @@ TEST(WeekRollover, DatesOlderThanTheBuildMoveOnByWholePeriodsAndNoOthers) {
     TDateTime Taken;
   } cases[] = {
       {"the 2019 rollover's fault: one period back", build2027, "190507", Day(2027, 1, 2)},
-      {"the 1999 rollover's fault: two periods back, and 1987 is read as 2087", build2027,
-       "031087", Day(2027, 1, 2)},
+      {"the 1999 rollover's fault: two periods back, and 1987 is read as 2087", build2027, "031087",
+       Day(2027, 1, 2)},
       {"on the 2019 rollover day, 1999 sent as 99 is read as 2099", Day(2019, 4, 10), "220899",
        Day(2019, 4, 7)},
       {"1999 sent as -1", Day(2019, 4, 10), "2208-1", Day(2019, 4, 7)},
