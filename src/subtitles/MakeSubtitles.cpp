@@ -49,7 +49,8 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
     std::string report;
     LoadRecords(
         settings.Track, WholeDays(start),
-        [&](TGpsDataType&& record) { timeline.Add(std::move(record)); }, report, log);
+        [&](TGpsDataType&& record) { timeline.Add(std::move(record)); }, report, log,
+        settings.Unreadable);
     logText += report;
 
     output = CreateSidecar(videoPath, SubtitleFormat::Srt, settings.Encoding);

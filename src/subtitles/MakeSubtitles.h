@@ -20,6 +20,7 @@ struct SubtitleSettings {
   SlotTexts Texts;                             // templates of cameras 1..8; [0] unused
   TemplateContext Template;                    // threshold, live custom texts, regional settings
   SrtEncoding Encoding = SrtEncoding::Cp1251;  // of the file's text
+  UnreadableSink Unreadable;  // set: day files not read whole told here, not logged
 };
 
 // What a run made, for a caller that reports it elsewhere than the log.

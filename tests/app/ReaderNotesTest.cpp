@@ -51,7 +51,7 @@ TEST_F(ReaderNotes, ARolloverDateIsRecordedAsMeantAndLoggedOnce) {
   for (int second = 0; second < 3; ++second) {
     Fix(meant - kRolloverDays + second / 86400.0);
     Tick();
-    EXPECT_NEAR(form->Publishing.FGpsData->GpsTime, meant + second / 86400.0, 1e-9);
+    EXPECT_NEAR(form->Publishing.FGpsData->Sample.GpsTime, meant + second / 86400.0, 1e-9);
   }
   EXPECT_EQ(LinesWith(Cp1251("Приёмник сообщает дату 2004-10-01 (сбой счёта недель GPS); "
                              "используется 2024-05-17 (+1024 недели)")),
@@ -62,7 +62,7 @@ TEST_F(ReaderNotes, ARolloverDateIsRecordedAsMeantAndLoggedOnce) {
   form->FComThread = form->MakeReader();
   Fix(meant - kRolloverDays);
   Tick();
-  EXPECT_NEAR(form->Publishing.FGpsData->GpsTime, meant - kRolloverDays, 1e-9);
+  EXPECT_NEAR(form->Publishing.FGpsData->Sample.GpsTime, meant - kRolloverDays, 1e-9);
   EXPECT_EQ(LinesWith(Cp1251("Приёмник сообщает")), 1);
 }
 

@@ -83,7 +83,7 @@ TEST(RmcCurrentReceivers, AColdStartDefaultDateIsMovedButNotToldAsAFault) {
   TryEncodeDate(2027, 1, 2, build);
   reader.MapRolloverDates(build);
   reader.ParseRMC("$GPRMC,235947.799,V,,,,,0.00,0.00,050180,,,N*48");
-  EXPECT_GE(reader.Fix().GpsTime, build - 4);
+  EXPECT_GE(reader.Fix().Sample.GpsTime, build - 4);
   EXPECT_TRUE(reader.TakeNotes().empty());
 }
 

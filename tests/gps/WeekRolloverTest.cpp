@@ -64,7 +64,7 @@ TEST(WeekRollover, TheReaderTakesTheMovedDateAndNotesOnlyTheFirst) {
   r.Reader.MapRolloverDates(Day(2027, 1, 2));
   r.Reader.ParseRMC(RmcOn("190507"));
   r.Reader.ParseRMC(RmcOn("200507"));
-  EXPECT_EQ(r.Reader.Fix().GpsTime, Day(2027, 1, 3) + 0.5);
+  EXPECT_EQ(r.Reader.Fix().Sample.GpsTime, Day(2027, 1, 3) + 0.5);
   const std::vector<ReaderNote> notes = r.Reader.TakeNotes();
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].Kind, ReaderNoteKind::RolloverMapped);
@@ -75,7 +75,7 @@ TEST(WeekRollover, TheReaderTakesTheMovedDateAndNotesOnlyTheFirst) {
   SuspendedReader right;
   right.Reader.MapRolloverDates(Day(2024, 1, 1));
   right.Reader.ParseRMC(kGoodRmc);
-  EXPECT_EQ(right.Reader.Fix().GpsTime, Day(2025, 3, 15) + (9 * 3600 + 30 * 60 + 15) / 86400.0);
+  EXPECT_EQ(right.Reader.Fix().Sample.GpsTime, Day(2025, 3, 15) + (9 * 3600 + 30 * 60 + 15) / 86400.0);
   EXPECT_TRUE(right.Reader.TakeNotes().empty());
 }
 

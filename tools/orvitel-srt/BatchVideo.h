@@ -33,7 +33,7 @@ std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, doub
 // Writes the video's SRT file beside it unless its name does not decode or
 // one is there already (and not to be replaced). Never throws: an error is a
 // Failed report naming it. Warnings of the writer (a day file that cannot be
-// read) go to the sink.
+// read) go to the sink in the tool's words, as UTF-8.
 VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,
                           const LogSink& warnings);
 
