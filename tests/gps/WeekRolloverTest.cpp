@@ -75,7 +75,8 @@ TEST(WeekRollover, TheReaderTakesTheMovedDateAndNotesOnlyTheFirst) {
   SuspendedReader right;
   right.Reader.MapRolloverDates(Day(2024, 1, 1));
   right.Reader.ParseRMC(kGoodRmc);
-  EXPECT_EQ(right.Reader.Fix().Sample.GpsTime, Day(2025, 3, 15) + (9 * 3600 + 30 * 60 + 15) / 86400.0);
+  EXPECT_EQ(right.Reader.Fix().Sample.GpsTime,
+            Day(2025, 3, 15) + (9 * 3600 + 30 * 60 + 15) / 86400.0);
   EXPECT_TRUE(right.Reader.TakeNotes().empty());
 }
 
