@@ -67,9 +67,16 @@ void TOrvitel::FormDestroy() {
 
 void TOrvitel::StartButtonClick() {
   if (FComThread) return;
-  FComThread = std::make_unique<TComPortThread>(true, Settings.FPortName, Settings.FPortSpeed,
-                                                FReaderPlatform, RmcTalkers(Settings.FRmcTalkers));
+  FComThread = MakeReader();
   FComThread->Resume();
+}
+
+std::unique_ptr<TComPortThread> TOrvitel::MakeReader() {
+  auto reader = std::make_unique<TComPortThread>(true, Settings.FPortName, Settings.FPortSpeed,
+                                                 FReaderPlatform, RmcTalkers(Settings.FRmcTalkers));
+  if (Settings.FWeekRollover) reader->MapRolloverDates(FBuildDate);
+  if (Settings.FSpeedAuto) reader->HuntBaudRate();
+  return reader;
 }
 
 void TOrvitel::StopButtonClick() {

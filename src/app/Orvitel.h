@@ -69,6 +69,13 @@ struct FormLifecycle {
   bool FDestroyed = false;      // FormDestroy has run
 };
 
+// What the reader found out this run, as logged; the Linux terminal says the
+// same from here.
+struct ReaderFindings {
+  std::vector<ReaderNote> FRecent;  // the last TComPortThread::kMaxNotes, oldest first
+  uint64_t FCount = 0;              // every note taken this run
+};
+
 struct TrayState {
   int32_t FTrayIconIndex = 0;
   std::string FTrayTip;
@@ -105,6 +112,8 @@ class TOrvitel {
   void FormDestroy();
   void StartButtonClick();
   void StopButtonClick();
+  // A reader for the settings in force, not yet resumed.
+  std::unique_ptr<TComPortThread> MakeReader();
   void Exit1Click();
   // The answer to the shutdown query: true, the session may end.
   bool WMQueryEndSession();
@@ -136,6 +145,9 @@ class TOrvitel {
   bool SendCopyData(WindowHandle target, uintptr_t kind, const std::string& payload);
   bool SendText(WindowHandle target, const std::string& text);
 
+  // Logs what the reader found out since the last tick.
+  void LogReaderNotes();
+
   // Clock correction.
   void WMPowerBroadcast(uintptr_t event);
   bool SetClock(TDateTime localTime);
@@ -153,6 +165,7 @@ class TOrvitel {
   TrayState Tray;
   FormCaptions Captions;
   FormLifecycle Lifecycle;
+  ReaderFindings Findings;
   // What video-file mode made of its video; none until it has run.
   std::optional<SubtitleResult> FVideoFileRun;
   // No clock correction sets a date before this day; tests set their own.

@@ -22,10 +22,13 @@ namespace orvitel {
 inline constexpr char kSettingsFileName[] = "GpsSettings.ini";
 // A settings file is a few kilobytes; more than this is read no further.
 inline constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
+// The Speed value that has the reader find the receiver's baud rate (in any case).
+inline constexpr char kAutoSpeed[] = "auto";
 
 struct TOrvitelSettings {
   std::string FPortName;  // the device path: "\\.\com" + the Port key
   int32_t FPortSpeed = 0;
+  bool FSpeedAuto = false;  // Speed=auto: the reader finds the receiver's rate
   double FMinSpeed = 0;
   std::string FDateFormat;
   std::string FTimeFormat;
@@ -40,6 +43,8 @@ struct TOrvitelSettings {
   bool FRecordPosition = false;  // positions go into the track records
   // Talker IDs whose RMC sentences are taken, e.g. "GP", "GN".
   std::vector<std::string> FRmcTalkers{"GP"};
+  // Dates older than the program are moved on by whole 1024 weeks.
+  bool FWeekRollover = true;
   SrtEncoding FSrtEncoding = SrtEncoding::Cp1251;  // of the SRT files written
 
   bool operator==(const TOrvitelSettings&) const = default;

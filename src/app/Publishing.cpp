@@ -23,6 +23,7 @@ void TOrvitel::Timer2Timer() {
   const long double zoneOffset = ZoneOffsetDays(zone.BiasInEffect());
   const TDateTime now = FPlatform.Now();
   if (!FComThread) return;
+  LogReaderNotes();
 
   // One copy of the sample: its values and its position come from the same
   // sentence. The live record always knows the position, for %Latitude% and

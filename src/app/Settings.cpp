@@ -34,7 +34,8 @@ void TOrvitel::ReadSettings() {
   WriteLog(Cp1251("Версия 1.1"), kLogErrors);
   WriteLog("CurrentDir=" + FPlatform.CurrentDirectory(), kLogReports);
   WriteLog("PortName=" + FPlatform.PortDeviceName(s.FPortName), kLogReports);
-  WriteLog("PortSpeed=" + IntToStr(s.FPortSpeed), kLogReports);
+  WriteLog("PortSpeed=" + (s.FSpeedAuto ? std::string(kAutoSpeed) : IntToStr(s.FPortSpeed)),
+           kLogReports);
   WriteLog("MinSpeed=" + FloatToStr(s.FMinSpeed, FRegional), kLogReports);
   WriteLog("DateFormat=" + s.FDateFormat, kLogReports);
   WriteLog("TimeFormat=" + s.FTimeFormat, kLogReports);

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 
 #include "app/OrvitelSettings.h"
@@ -67,6 +68,13 @@ double MinSpeedValue(const std::string& text, char decimalSeparator) {
   return value;
 }
 
+bool IsAutoSpeed(const std::string& text) {
+  if (text.size() != sizeof kAutoSpeed - 1) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != kAutoSpeed[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSeparator) {
@@ -84,7 +92,13 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   }
   s.FPortName = std::string(kComPortPrefix) + s.FPortName;
 
-  s.FPortSpeed = ini.ReadNumberText("GPS", "Speed", "4800", kDefaultPortSpeed);
+  // "auto" is no number: any number keeps its meaning.
+  if (IsAutoSpeed(ini.ReadString("GPS", "Speed", "4800"))) {
+    s.FSpeedAuto = true;
+    s.FPortSpeed = kDefaultPortSpeed;
+  } else {
+    s.FPortSpeed = ini.ReadNumberText("GPS", "Speed", "4800", kDefaultPortSpeed);
+  }
 
   // Settings files are often written with a point whatever the locale says,
   // so a second try puts the locale's comma in its place.
@@ -117,6 +131,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FSendSubtitleToKestrovan = ini.ReadBool("General", "SendSubtitleToKestrovan", true);
   s.FSyncTimeDate = ini.ReadBool("General", "SyncTimeDate", false);
   s.FRecordPosition = ini.ReadBool("GPS", "RecordPosition", false);
+  s.FWeekRollover = ini.ReadBool("GPS", "WeekRollover", true);
   const std::string talkers = ini.ReadString("GPS", "RmcTalkers", "GP");
   if (const auto list = ParseRmcTalkers(talkers)) {
     s.FRmcTalkers = *list;

@@ -9,13 +9,17 @@ constexpr std::array kSettings = {
     SettingRow{"GPS", "Port", "",
                "Number of the receiver's COM port: 3 for COM3. Empty: the program quits."},
     SettingRow{"GPS", "Speed", "4800",
-               "Baud rate of the port; -2 keeps the port's own line settings."},
+               "Baud rate of the port; -2 keeps the port's own line settings; auto finds the "
+               "receiver's rate."},
     SettingRow{"GPS", "MinSpeed", "2", "Speeds below this many km/h show as 0 in %Speed%."},
     SettingRow{"GPS", "RecordPosition", "0",
                "1: store latitude and longitude in each new track record; 0: do not."},
     SettingRow{"GPS", "RmcTalkers", "GP",
-               "Talker IDs whose RMC sentences are taken, e.g. GN,GP for a multi-constellation "
-               "receiver."},
+               "Talker IDs whose RMC sentences are taken: GN,GP for a multi-constellation receiver "
+               "($GNRMC); * takes any talker."},
+    SettingRow{"GPS", "WeekRollover", "1",
+               "1: a date older than the program is taken 1024 weeks on (week-rollover fault); "
+               "0: dates as sent."},
     SettingRow{"OutPut", "DateFormat", "yyyy-mm-dd", "Only written to the log."},
     SettingRow{"OutPut", "TimeFormat", "hh:nn:ss", "Only written to the log."},
     SettingRow{"OutPut", "Text1", "",

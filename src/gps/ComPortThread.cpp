@@ -11,10 +11,13 @@
 
 #include "gps/ComPortThread.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "gps/NmeaFields.h"
 #include "gps/NmeaFraming.h"
 #include "gps/RmcParser.h"
+#include "gps/WeekRollover.h"
 
 namespace orvitel {
 namespace {
@@ -26,6 +29,15 @@ constexpr uint32_t kIdleSleepMs = 10;
 constexpr uint32_t kReadChunk = 256;
 // A fix stays fresh this long after the end of its parse.
 constexpr uint32_t kFreshMs = 2000;
+// A receiver that is on, at one sentence a second, has sent RMC this long
+// with another talker: it is not a sentence or two on the way.
+constexpr uint32_t kForeignTalkerMs = 5000;
+// The rates tried, commonest first, and how long each is given: a receiver
+// sends a few sentences a second, so two good ones come well inside it.
+constexpr int32_t kHuntRates[] = {4800, 9600, 38400, 115200, 19200, 57600, 230400};
+constexpr std::size_t kHuntRateCount = sizeof kHuntRates / sizeof kHuntRates[0];
+constexpr uint32_t kRateTrialMs = 1500;
+constexpr int kGoodSentencesForRate = 2;
 
 }  // namespace
 
@@ -36,8 +48,9 @@ TComPortThread::TComPortThread(bool createSuspended, const std::string& portName
       FBaudRate(baudRate),
       FSentences({
           // A new sentence: a row here and its parser.
-          {{std::move(talkers), kRmcType}, &TComPortThread::ParseRMC},
-      }) {
+          {{talkers, kRmcType}, &TComPortThread::ParseRMC},
+      }),
+      FTakenTalkers(std::move(talkers)) {
   FStatus.store(gsStarting);
   if (!createSuspended) Resume();
 }
@@ -69,18 +82,28 @@ void TComPortThread::ExecuteStep() {
   if (!FOpenAttempted || SilenceRuleDue(now)) {
     const int32_t status = FStatus.load();
     if (status != gsStarting && status != gsBadPort) FStatus.store(gsNoData);
+    FHuntStep = 0;
+    OpenPort();
+    FLastDataTime = FPlatform.Now();
+  } else if (HuntMovesOn()) {
+    // The next rate; its trial starts the silence rule afresh too.
+    ++FHuntStep;
     OpenPort();
     FLastDataTime = FPlatform.Now();
   }
   try {
-    const uint32_t timeout = MillisecondsUntilReopen(now);
+    uint32_t timeout = MillisecondsUntilReopen(now);
+    if (FHunting && !FRateFound && FHandle) timeout = std::min(timeout, MillisecondsLeftOnRate());
     if (FHandle) {
       FHandle->WaitForData(timeout);
       char chunk[kReadChunk];
       count = FHandle->Read(chunk, kReadChunk);
       if (count > 0) {
         FLastDataTime = FPlatform.Now();
-        for (uint32_t i = 0; i < count; ++i) FFramer.Push(chunk[i], *this);
+        for (uint32_t i = 0; i < count; ++i) {
+          if (FHunting && !FRateFound) WatchFirstLineEnd(chunk[i]);
+          FFramer.Push(chunk[i], *this);
+        }
       }
     } else {
       FPlatform.WaitForWake(timeout);
@@ -115,11 +138,40 @@ uint32_t TComPortThread::MillisecondsUntilReopen(long double now) const {
 // is closed either way.
 void TComPortThread::ClosePort() { FHandle.reset(); }
 
+// The last rate found first, then the others in their order.
+int32_t TComPortThread::HuntRate() const {
+  std::size_t step = FHuntStep % kHuntRateCount;
+  if (FFoundRate != 0) {
+    if (step == 0) return FFoundRate;
+    --step;
+  }
+  for (const int32_t rate : kHuntRates) {
+    if (rate == FFoundRate) continue;
+    if (step == 0) return rate;
+    --step;
+  }
+  return kHuntRates[0];
+}
+
+bool TComPortThread::HuntMovesOn() const {
+  return FHunting && !FRateFound && FHandle && MillisecondsLeftOnRate() == 0;
+}
+
+uint32_t TComPortThread::MillisecondsLeftOnRate() const {
+  const uint32_t spent = FPlatform.GetTickCount() - FRateSince;
+  return spent >= kRateTrialMs ? 0 : kRateTrialMs - spent;
+}
+
 void TComPortThread::OpenPort() {
   ClosePort();
   FOpenAttempted = true;
+  FRateFound = false;
+  FGoodSentences = 0;
+  FLineEndSeen = false;
+  FPreviousByte = 0;
+  FRateSince = FPlatform.GetTickCount();
   try {
-    FHandle = FPlatform.OpenSerialPort(FPortName, FBaudRate);
+    FHandle = FPlatform.OpenSerialPort(FPortName, FHunting ? HuntRate() : FBaudRate);
   } catch (...) {
     FHandle.reset();
   }
@@ -129,7 +181,91 @@ void TComPortThread::OpenPort() {
 void TComPortThread::ProcessBuffer(std::string& buffer) { FrameSentences(buffer, *this); }
 
 void TComPortThread::SentenceFramed(const std::string& sentence) {
-  if (!FSentences.Dispatch(*this, sentence)) SentenceDropped(sentence, DroppedSentence::NotTaken);
+  CountGoodSentence(sentence);
+  if (!FSentences.Dispatch(*this, sentence)) {
+    WatchForeignTalker(sentence);
+    SentenceDropped(sentence, DroppedSentence::NotTaken);
+  }
+}
+
+// The first sentence after an open is cut short: only the line end before
+// the next one starts the trial, which a receiver of one sentence a second
+// would otherwise end before its second sentence.
+void TComPortThread::WatchFirstLineEnd(char c) {
+  if (!FLineEndSeen && FPreviousByte == '\r' && c == '\n') {
+    FLineEndSeen = true;
+    FRateSince = FPlatform.GetTickCount();
+  }
+  FPreviousByte = c;
+}
+
+// Any sentence whose checksum is right shows the rate is; garbage at a wrong
+// rate almost never frames, let alone sums right, twice.
+void TComPortThread::CountGoodSentence(const std::string& sentence) {
+  if (!FHunting || FRateFound || !ChecksumMatches(sentence)) return;
+  // A receiver that sends one sentence a second needs more than one trial
+  // for two: a rate that gave one gets a trial of its own for the next.
+  FRateSince = FPlatform.GetTickCount();
+  if (++FGoodSentences < kGoodSentencesForRate) return;
+  FRateFound = true;
+  const int32_t rate = HuntRate();
+  if (rate == FFoundRate) return;
+  FFoundRate = rate;
+  // Found: the next open starts with it, whatever step the hunt was at.
+  FHuntStep = 0;
+  ReaderNote note;
+  note.Kind = ReaderNoteKind::BaudRateFound;
+  note.BaudRate = rate;
+  std::lock_guard<std::mutex> guard(FLock);
+  Note(std::move(note));
+}
+
+void TComPortThread::WatchForeignTalker(const std::string& sentence) {
+  constexpr std::size_t kTypeAt = 3;
+  if (FTalkerNoted || sentence.size() <= kTypeAt + kRmcType.size() ||
+      sentence.compare(kTypeAt, kRmcType.size() + 1, "RMC,") != 0 || !ChecksumMatches(sentence))
+    return;
+  const uint32_t tick = FPlatform.GetTickCount();
+  if (!FForeignRmcSeen) {
+    FForeignRmcSeen = true;
+    FForeignRmcSince = tick;
+  }
+  if (tick - FForeignRmcSince < kForeignTalkerMs) return;
+  FTalkerNoted = true;
+  ReaderNote note;
+  note.Kind = ReaderNoteKind::ForeignTalker;
+  note.Talker = sentence.substr(1, 2);
+  note.Setting = note.Talker + "," + FTakenTalkers.Listed();
+  std::lock_guard<std::mutex> guard(FLock);
+  Note(std::move(note));
+}
+
+void TComPortThread::MapRollover(RmcParse& parse) {
+  const TDateTime taken = MapRolloverDate(parse.Date, FBuildDate);
+  if (taken == parse.Date) return;
+  // A receiver without a fix may send its firmware's default date: moved on
+  // all the same, but that is no fault to tell about.
+  if (!FRolloverNoted && parse.Valid) {
+    FRolloverNoted = true;
+    ReaderNote note;
+    note.Kind = ReaderNoteKind::RolloverMapped;
+    note.SentDate = parse.Date;
+    note.TakenDate = taken;
+    Note(std::move(note));
+  }
+  parse.Date = taken;
+}
+
+void TComPortThread::Note(ReaderNote note) {
+  if (FNotes.size() >= kMaxNotes) FNotes.erase(FNotes.begin());
+  FNotes.push_back(std::move(note));
+}
+
+std::vector<ReaderNote> TComPortThread::TakeNotes() {
+  std::lock_guard<std::mutex> guard(FLock);
+  std::vector<ReaderNote> notes;
+  notes.swap(FNotes);
+  return notes;
 }
 
 void TComPortThread::SentenceDropped(const std::string& sentence, DroppedSentence reason) {
@@ -137,17 +273,21 @@ void TComPortThread::SentenceDropped(const std::string& sentence, DroppedSentenc
 }
 
 void TComPortThread::LineBroken(BadLine cause) {
-  FStatus.store(gsBadData);
+  // While the rate is hunted, garbage is what the wrong rates give.
+  if (!FHunting || FRateFound) FStatus.store(gsBadData);
   if (FObserver) FObserver->LineBroken(cause);
 }
 
 void TComPortThread::ParseRMC(const std::string& sentence) {
   RmcOutcome outcome = RmcOutcome::BadDateTime;
   try {
-    const RmcParse parse = ParseRmc(sentence);
+    RmcParse parse = ParseRmc(sentence);
     outcome = parse.Outcome;
+    if (parse.Outcome != RmcOutcome::TooShort && parse.Outcome != RmcOutcome::BadChecksum)
+      FForeignRmcSeen = false;
     if (parse.ReachedStatus) {
       std::lock_guard<std::mutex> guard(FLock);
+      if (parse.HasDate) MapRollover(parse);
       if (CommitRmc(parse, FPlatform.GetTickCount(), FFix))
         FStatus.store(FFix.Valid ? gsFixOk : gsNoFix);
     }

@@ -12,11 +12,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/DateTime.h"
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFramer.h"
+#include "gps/ReaderNote.h"
 #include "gps/RmcFix.h"
 #include "gps/SentenceTable.h"
 #include "seam/ReaderPlatform.h"
@@ -33,6 +35,17 @@ class TComPortThread : private IFramingSink {
   ~TComPortThread() override;
   TComPortThread(const TComPortThread&) = delete;
   TComPortThread& operator=(const TComPortThread&) = delete;
+
+  // Before Resume: dates older than the build date (whole days) are taken
+  // as a receiver with the week-rollover fault meant them.
+  void MapRolloverDates(TDateTime buildDate) { FBuildDate = buildDate; }
+  // Before Resume: the baud rate given is ignored and the rate the receiver
+  // talks at is found (kHuntRates, the last one found first).
+  void HuntBaudRate() { FHunting = true; }
+  // What was found out since the last call, oldest first; at most kMaxNotes
+  // are kept between calls.
+  std::vector<ReaderNote> TakeNotes();
+  static constexpr std::size_t kMaxNotes = 16;
 
   // Starts the reader thread; does nothing once it has started.
   void Resume();
@@ -78,12 +91,21 @@ class TComPortThread : private IFramingSink {
   void ClosePort();
   bool SilenceRuleDue(long double now) const;
   uint32_t MillisecondsUntilReopen(long double now) const;
+  int32_t HuntRate() const;
+  bool HuntMovesOn() const;
+  uint32_t MillisecondsLeftOnRate() const;
+  void WatchFirstLineEnd(char c);
+  void CountGoodSentence(const std::string& sentence);
+  void WatchForeignTalker(const std::string& sentence);
+  void MapRollover(RmcParse& parse);
+  void Note(ReaderNote note);  // with FLock held
 
   IReaderPlatform& FPlatform;
 
   // The current fix, position included: written by the reader thread, read
   // by GetData, both under FLock.
   RmcFix FFix;
+  std::vector<ReaderNote> FNotes;  // also under FLock
   std::mutex FLock;
 
   // Reader thread only (the constructor and destructor run while it is not).
@@ -96,6 +118,25 @@ class TComPortThread : private IFramingSink {
   NmeaFramer FFramer;
   long double FLastDataTime = 0;
   INmeaObserver* FObserver = nullptr;
+  // The rollover: no mapping without a build date; the first one is noted.
+  TDateTime FBuildDate = 0;
+  bool FRolloverNoted = false;
+  // RMC from talkers not taken: since when (tick) none of a taken one came.
+  RmcTalkers FTakenTalkers;
+  bool FForeignRmcSeen = false;
+  uint32_t FForeignRmcSince = 0;
+  bool FTalkerNoted = false;
+  // The rate hunt: the rate being tried (FHuntStep into the order), since
+  // when, how many sentences with a good checksum it gave, and whether it
+  // is the one. The last rate found goes first and is noted when it changes.
+  bool FHunting = false;
+  std::size_t FHuntStep = 0;
+  uint32_t FRateSince = 0;
+  int FGoodSentences = 0;
+  bool FLineEndSeen = false;  // on this rate
+  char FPreviousByte = 0;
+  bool FRateFound = false;
+  int32_t FFoundRate = 0;
 
   std::atomic<bool> FTerminated{false};
   std::thread FThread;

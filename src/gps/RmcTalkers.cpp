@@ -12,8 +12,20 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 RmcTalkers::RmcTalkers(const std::vector<std::string>& ids) : FPairs() {
-  for (const std::string& id : ids)
+  for (const std::string& id : ids) {
+    if (id == kAnyTalker) FAny = true;
     if (id.size() == 2) FPairs += id;
+  }
+}
+
+std::string RmcTalkers::Listed() const {
+  if (FAny) return kAnyTalker;
+  std::string text;
+  for (std::size_t i = 0; i + 1 < FPairs.size(); i += 2) {
+    if (!text.empty()) text += ',';
+    text += FPairs.substr(i, 2);
+  }
+  return text;
 }
 
 std::optional<std::vector<std::string>> ParseRmcTalkers(const std::string& text) {
@@ -23,8 +35,9 @@ std::optional<std::vector<std::string>> ParseRmcTalkers(const std::string& text)
     const size_t comma = text.find(',', start);
     const std::string entry =
         Trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (entry.size() != 2 || entry[0] < 'A' || entry[0] > 'Z' || entry[1] < 'A' || entry[1] > 'Z')
-      return std::nullopt;
+    const bool id = entry.size() == 2 && entry[0] >= 'A' && entry[0] <= 'Z' && entry[1] >= 'A' &&
+                    entry[1] <= 'Z';
+    if (!id && entry != kAnyTalker) return std::nullopt;
     talkers.push_back(entry);
     if (comma == std::string::npos) return talkers;
     start = comma + 1;

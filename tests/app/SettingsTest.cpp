@@ -340,9 +340,11 @@ TEST(Settings, ASettingsPathThatIsADeviceIsNotRead) {
 
 TEST(Settings, RmcTalkersListsTwoLetterIdsAndFallsBackToGp) {
   const std::pair<std::string, std::vector<std::string>> good[] = {
-      {"GP", {"GP"}}, {"GN,GP", {"GN", "GP"}}, {" GN , GL ", {"GN", "GL"}}, {"ZZ", {"ZZ"}}};
+      {"GP", {"GP"}}, {"GN,GP", {"GN", "GP"}}, {" GN , GL ", {"GN", "GL"}}, {"ZZ", {"ZZ"}},
+      {"*", {"*"}},   {" * ", {"*"}}};
   for (const auto& [text, list] : good) EXPECT_EQ(ParseRmcTalkers(text), list) << text;
-  for (const std::string bad : {"", "gp", "GPS", "G", "GP,", ",GP", "GP;GN", "G1", "GP,,GN"})
+  for (const std::string bad :
+       {"", "gp", "GPS", "G", "GP,", ",GP", "GP;GN", "G1", "GP,,GN", "**", "G*"})
     EXPECT_EQ(ParseRmcTalkers(bad), std::nullopt) << bad;
 
   SettingsRun defaults("[GPS]\nPort=3\n");
@@ -370,6 +372,36 @@ TEST(Settings, SettingsPathThatIsADirectoryGivesDefaults) {
   }
   EXPECT_EQ(form.Settings.FPortSpeed, 4800);
   EXPECT_EQ(platform.QuitCodes, std::vector<int32_t>{1});
+}
+
+}  // namespace
+}  // namespace orvitel
+
+namespace orvitel {
+namespace {
+
+TEST(Settings, SpeedAutoHuntsTheRateAndAnyNumberKeepsItsMeaning) {
+  struct Case {
+    const char* Value;
+    bool Auto;
+    int32_t Speed;
+    const char* Logged;
+  } cases[] = {
+      {"auto", true, 4800, "PortSpeed=auto\r\n"}, {"Auto", true, 4800, "PortSpeed=auto\r\n"},
+      {"AUTO", true, 4800, "PortSpeed=auto\r\n"}, {"9600", false, 9600, "PortSpeed=9600\r\n"},
+      {"-2", false, -2, "PortSpeed=-2\r\n"},      {"automatic", false, 4800, "PortSpeed=4800\r\n"},
+  };
+  for (const Case& c : cases) {
+    SettingsRun run("[GPS]\nPort=3\nSpeed=" + std::string(c.Value) + "\n");
+    EXPECT_EQ(run.form->Settings.FSpeedAuto, c.Auto) << c.Value;
+    EXPECT_EQ(run.form->Settings.FPortSpeed, c.Speed) << c.Value;
+    EXPECT_NE(run.Log().find(c.Logged), std::string::npos) << c.Value;
+  }
+  SettingsRun defaults("[GPS]\nPort=3\n");
+  EXPECT_FALSE(defaults.form->Settings.FSpeedAuto);
+  EXPECT_TRUE(defaults.form->Settings.FWeekRollover);
+  SettingsRun off("[GPS]\nPort=3\nWeekRollover=0\n");
+  EXPECT_FALSE(off.form->Settings.FWeekRollover);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ else
 fi
 # settings VIDEO_SECONDS
 settings() {
-  printf '[GPS]\r\nPort=%s\r\nSpeed=4800\r\nRecordPosition=1\r\nRmcTalkers=%s\r\n[OutPut]\r\nText1=%%Latitude%% %%Longitude%%\r\n[General]\r\nLogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s\r\nVideoFileLength=%s\r\n' \
+  printf '[GPS]\r\nPort=%s\r\nSpeed=4800\r\nRecordPosition=1\r\nRmcTalkers=%s\r\nWeekRollover=0\r\n[OutPut]\r\nText1=%%Latitude%% %%Longitude%%\r\n[General]\r\nLogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s\r\nVideoFileLength=%s\r\n' \
     "$port" "$talkers" "$track_dir" "$1" >"$work/GpsSettings.ini"
 }
 settings 0

@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
       } catch (const std::exception&) {
       }
       if (terminal.Shown() && !form.IsVideoFileMode())
-        for (const std::string& line : report.Changes(orvitel::ReceiverNow(form, platform)))
+        for (const std::string& line :
+             report.Changes(orvitel::ReceiverNow(form, platform), orvitel::FindingsNow(form)))
           terminal.Say(line);
     }
     try {

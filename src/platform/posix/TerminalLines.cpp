@@ -35,12 +35,17 @@ SettingsFileKind SettingsKind(const std::string& path) {
 ReceiverView ReceiverNow(TOrvitel& form, const PosixPlatform& platform) {
   ReceiverView view;
   view.Port = platform.LastPortAttempt();
+
   if (form.FComThread) {
     GpsSample sample;
     view.Fix = form.FComThread->GetData(sample);
     view.Status = form.FComThread->FStatus.load();
   }
   return view;
+}
+
+ReceiverFindings FindingsNow(const TOrvitel& form) {
+  return {form.Settings.FSpeedAuto, form.Findings.FRecent, form.Findings.FCount};
 }
 
 }  // namespace orvitel

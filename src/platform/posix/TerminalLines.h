@@ -29,5 +29,6 @@ SettingsFileKind SettingsKind(const std::string& path);
 
 // The main thread's view of the reader at this tick.
 ReceiverView ReceiverNow(TOrvitel& form, const PosixPlatform& platform);
+ReceiverFindings FindingsNow(const TOrvitel& form);
 
 }  // namespace orvitel

@@ -1,5 +1,6 @@
 #include "platform/posix/TerminalReport.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "gps/GpsStatus.h"
@@ -33,12 +34,20 @@ const char* NoFixReason(int32_t status) {
 
 }  // namespace
 
-std::vector<std::string> TerminalReport::Changes(const ReceiverView& now) {
+std::vector<std::string> TerminalReport::Changes(const ReceiverView& now,
+                                                 const ReceiverFindings& found) {
   std::vector<std::string> lines;
-  if (now.Port && now.Port != FPort) {
-    FPort = now.Port;
-    lines.push_back(PortLine(*now.Port));
+  std::optional<PosixPortAttempt> port = now.Port;
+  // Each rate tried is a new attempt, but not news.
+  if (port && found.RateHunt) port->BaudRate = 0;
+  if (port && port != FPort) {
+    FPort = port;
+    lines.push_back(PortLine(*port, found.RateHunt));
   }
+  const uint64_t firstKept = found.NoteCount - found.Notes.size();
+  for (uint64_t n = std::max(FNotesSaid, firstKept); n < found.NoteCount; ++n)
+    lines.push_back(NoteLine(found.Notes[n - firstKept]));
+  FNotesSaid = found.NoteCount;
   if (now.Fix != FFix) {
     FFix = now.Fix;
     lines.push_back(FixLine(now.Fix, now.Status));
@@ -58,9 +67,10 @@ std::string SettingsLine(const std::string& path, SettingsFileKind kind) {
   return Line(path + " is not a regular file; every setting takes its default");
 }
 
-std::string PortLine(const PosixPortAttempt& attempt) {
+std::string PortLine(const PosixPortAttempt& attempt, bool rateHunt) {
   if (attempt.Failure.empty()) {
-    const std::string speed = attempt.BaudRate == kKeepLineSettings
+    const std::string speed = rateHunt ? "and finding its baud rate"
+                              : attempt.BaudRate == kKeepLineSettings
                                   ? "with the line settings it has"
                                   : "at " + std::to_string(attempt.BaudRate) + " baud";
     return Line("reading the receiver on " + attempt.Device + " " + speed);
@@ -69,6 +79,21 @@ std::string PortLine(const PosixPortAttempt& attempt) {
   const std::string next = attempt.FromSettings ? "; mend the settings file and start again"
                                                 : "; trying again every 2 s";
   return Line("cannot open the receiver's port" + device + ": " + attempt.Failure + next);
+}
+
+std::string NoteLine(const ReaderNote& note) {
+  switch (note.Kind) {
+    case ReaderNoteKind::RolloverMapped:
+      return Line("the receiver reports " + NoteDate(note.SentDate) +
+                  ", a date older than this program (GPS week-rollover fault); taking it as " +
+                  NoteDate(note.TakenDate));
+    case ReaderNoteKind::ForeignTalker:
+      return Line("the receiver sends RMC only as $" + note.Talker +
+                  "RMC, which is not taken; set RmcTalkers=" + note.Setting + " in [GPS]");
+    case ReaderNoteKind::BaudRateFound:
+      return Line("the receiver talks at " + std::to_string(note.BaudRate) + " baud");
+  }
+  return {};
 }
 
 std::string FixLine(bool fix, int32_t status) {

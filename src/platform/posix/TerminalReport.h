@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gps/ReaderNote.h"
 #include "platform/posix/PosixSerialPort.h"
 #include "subtitles/MakeSubtitles.h"
 
@@ -21,21 +22,32 @@ struct ReceiverView {
   int32_t Status = 0;                    // TGpsStatus
 };
 
+// What the reader found out about the receiver.
+struct ReceiverFindings {
+  bool RateHunt = false;          // Speed=auto: the rate of each attempt is a guess
+  std::vector<ReaderNote> Notes;  // the last few notes
+  uint64_t NoteCount = 0;         // and how many in all
+};
+
 class TerminalReport {
  public:
   // The lines for what changed since the last call.
-  std::vector<std::string> Changes(const ReceiverView& now);
+  std::vector<std::string> Changes(const ReceiverView& now,
+                                   const ReceiverFindings& found = ReceiverFindings());
 
  private:
   std::optional<PosixPortAttempt> FPort;
   bool FFix = false;
+  uint64_t FNotesSaid = 0;
 };
 
 enum class SettingsFileKind { File, Missing, NotAFile };
 
 // Every line ends in a line feed.
 std::string SettingsLine(const std::string& path, SettingsFileKind kind);
-std::string PortLine(const PosixPortAttempt& attempt);
+// While the rate is hunted the line names no rate: the note says it.
+std::string PortLine(const PosixPortAttempt& attempt, bool rateHunt = false);
+std::string NoteLine(const ReaderNote& note);
 std::string FixLine(bool fix, int32_t status);
 std::string PortNotSetLine(const std::string& settingsPath);
 std::string OtherInstanceLine(const std::string& settingsPath);

@@ -65,5 +65,44 @@ TEST(TerminalReport, APortTheSettingsCannotOpenIsNotRetriedInWords) {
             "orvitel: reading the receiver on /dev/ttyS0 with the line settings it has\n");
 }
 
+TEST(TerminalReport, WhileTheRateIsHuntedThePortIsSaidOnceAndEachFindingOnce) {
+  TerminalReport report;
+  const ReceiverView at4800{Opened("/dev/ttyUSB0"), false, gsNoData};
+  ReceiverView at9600 = at4800;
+  at9600.Port->BaudRate = 9600;
+  ReceiverFindings found{true, {}, 0};
+  EXPECT_EQ(report.Changes(at4800, found),
+            std::vector<std::string>{
+                "orvitel: reading the receiver on /dev/ttyUSB0 and finding its baud rate\n"});
+  EXPECT_TRUE(report.Changes(at9600, found).empty()) << "the next rate tried";
+
+  ReaderNote rate;
+  rate.Kind = ReaderNoteKind::BaudRateFound;
+  rate.BaudRate = 9600;
+  ReaderNote talker;
+  talker.Kind = ReaderNoteKind::ForeignTalker;
+  talker.Talker = "GN";
+  talker.Setting = "GN,GP";
+  ReaderNote rollover;
+  rollover.Kind = ReaderNoteKind::RolloverMapped;
+  TryEncodeDate(2007, 5, 19, rollover.SentDate);
+  TryEncodeDate(2027, 1, 2, rollover.TakenDate);
+  found.Notes = {rate, talker};
+  found.NoteCount = 2;
+  EXPECT_EQ(report.Changes(at9600, found),
+            (std::vector<std::string>{
+                "orvitel: the receiver talks at 9600 baud\n",
+                "orvitel: the receiver sends RMC only as $GNRMC, which is not taken; set "
+                "RmcTalkers=GN,GP in [GPS]\n"}));
+  EXPECT_TRUE(report.Changes(at9600, found).empty());
+  // The oldest notes may have gone from the few kept; the new one is said.
+  found.Notes = {rollover};
+  found.NoteCount = 3;
+  EXPECT_EQ(report.Changes(at9600, found),
+            std::vector<std::string>{
+                "orvitel: the receiver reports 2007-05-19, a date older than this program (GPS "
+                "week-rollover fault); taking it as 2027-01-02\n"});
+}
+
 }  // namespace
 }  // namespace orvitel

@@ -1,0 +1,117 @@
+"""The Linux program with today's receivers on a pty: with Speed=auto it
+says the baud rate it found; a receiver that sends $GNRMC only is explained
+(the talker and the RmcTalkers value that takes it), and with that value the
+fix comes; a receiver with the week-rollover fault, 1024 weeks behind, gives
+today's date in the track file and a line that says so. Each finding is one
+terminal line and one log line.
+
+    receiver_findings.py PROGRAM
+"""
+
+import datetime
+import os
+import re
+import shutil
+import signal
+import sys
+import threading
+import time
+import tty
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from terminal_lines import Terminal, checksum, ended, fail, home, read_log, start  # noqa: E402
+
+ROLLOVER = datetime.timedelta(weeks=1024)
+
+
+def rmc(talker, when):
+    body = "%sRMC,%s.00,A,5545.12345,N,03737.54321,E,12.5,90.0,%s,,,A" % (
+        talker, when.strftime("%H%M%S"), when.strftime("%d%m%y"))
+    return ("$%s*%s\r\n" % (body, checksum(body))).encode("ascii")
+
+
+class Receiver:
+    """A pty that gets one RMC a second from the talker, dated behind by lag."""
+
+    def __init__(self, link, talker, lag):
+        master, slave = os.openpty()
+        tty.setraw(slave)
+        os.symlink(os.ttyname(slave), link)
+        os.close(slave)
+        self.master, self.talker, self.lag = master, talker, lag
+        self.running = True
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while self.running:
+            time.sleep(1 - time.time() % 1)
+            now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+            try:
+                os.write(self.master, rmc(self.talker, now - self.lag))
+            except OSError:
+                pass
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        os.close(self.master)
+
+
+def run(program, talkers, lag, wants):
+    work = home(program, None)
+    os.makedirs(os.path.join(work, "track"))
+    with open(os.path.join(work, "GpsSettings.ini"), "wb") as f:
+        f.write(("[GPS]\r\nPort=%s/gps\r\nSpeed=auto\r\nRmcTalkers=%s\r\n[General]\r\n"
+                 "LogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s/track/\r\n" %
+                 (work, talkers, work)).encode("ascii"))
+    rx = Receiver(work + "/gps", "GN", lag)
+    term = Terminal()
+    process = start(work, term.slave)
+    os.close(term.slave)
+    try:
+        for pattern, seconds in wants:
+            if not term.wait_for(pattern, seconds):
+                fail("no line like %r" % pattern, term.shown(), read_log(work))
+        time.sleep(1.5)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        ended(process)
+        rx.stop()
+    for pattern, _ in wants:
+        if sum(1 for line in term.shown() if re.search(pattern, line)) != 1:
+            fail("%r said more than once" % pattern, term.shown())
+    return work, term.shown()
+
+
+def main():
+    program = sys.argv[1]
+    work, lines = run(program, "GP", datetime.timedelta(0), [
+        (r"^orvitel: reading the receiver on .*/gps and finding its baud rate$", 10),
+        (r"^orvitel: the receiver talks at 4800 baud$", 10),
+        (r"^orvitel: the receiver sends RMC only as \$GNRMC, which is not taken; "
+         r"set RmcTalkers=GN,GP in \[GPS\]$", 15),
+    ])
+    log = read_log(work)
+    shutil.rmtree(work, ignore_errors=True)
+    if "Скорость порта найдена: 4800 бод" not in log or \
+            "задайте в [GPS] RmcTalkers=GN,GP" not in log or "PortSpeed=auto" not in log:
+        fail("the log of the GN receiver", lines, log)
+    if any("GPS fix acquired" in line for line in lines):
+        fail("a fix from a talker not taken", lines)
+
+    today = datetime.datetime.now(datetime.timezone.utc).date()
+    work, lines = run(program, "GN,GP", ROLLOVER, [
+        (r"^orvitel: the receiver reports %s, a date older than this program \(GPS "
+         r"week-rollover fault\); taking it as %s$" % (today - ROLLOVER, today), 10),
+        (r"^orvitel: GPS fix acquired$", 10),
+    ])
+    days = os.listdir(os.path.join(work, "track"))
+    if days != ["%s.gpsdat" % today]:
+        fail("track files %s" % days, lines, read_log(work))
+    shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
