@@ -25,9 +25,10 @@ constexpr int kMarginParts = 36;
 // as a line break or a hard space, and shows nothing.
 constexpr std::string_view kWordJoiner = "\xE2\x81\xA0";
 
-// h:mm:ss.cc, rounded to the nearest hundredth.
-void AppendTime(std::string& out, int64_t ms) {
-  const int64_t cs = (ms + 5) / 10;
+int64_t Centiseconds(int64_t ms) { return (ms + 5) / 10; }
+
+// h:mm:ss.cc
+void AppendTime(std::string& out, int64_t cs) {
   out += IntToStr(cs / 360000);
   out += ':';
   out += ZeroPad(cs / 6000 % 60, 2);
@@ -74,12 +75,14 @@ void AssWriter::Begin(std::string& out) {
 }
 
 void AssWriter::Cue(const SubtitleCue& cue, std::string& out) {
-  const int64_t start = cue.StartMs + kStartDelayMs;
-  if (cue.EndMs <= start) return;
+  // To the nearest hundredth: a cue that shows for less is left out.
+  const int64_t start = Centiseconds(cue.StartMs + kStartDelayMs);
+  const int64_t end = Centiseconds(cue.EndMs);
+  if (end <= start) return;
   out += "Dialogue: 0,";
   AppendTime(out, start);
   out += ',';
-  AppendTime(out, cue.EndMs);
+  AppendTime(out, end);
   out += ",Cam" + IntToStr(FLayout.Camera) + ",,0,0,0,,";
   bool first = true;
   ForEachCueLine(Utf8FromCp1251(cue.Text), [&](std::string_view line) {

@@ -17,8 +17,8 @@ struct AssLayout {
 // Every slot's style puts its text bottom-left in a monospaced font with a
 // dark outline, sized to the picture's height; lines break where the text
 // breaks (\N) and nowhere else. Cues are timed as the SRT file times them,
-// to the hundredth of a second the format holds; one that would show for no
-// time at all is left out.
+// to the nearest hundredth of a second, which the format holds; one that
+// would show for no time at all there is left out.
 class AssWriter final : public CueWriter {
  public:
   explicit AssWriter(const AssLayout& layout) : FLayout(layout) {}
