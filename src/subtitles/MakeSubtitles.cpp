@@ -28,6 +28,7 @@ bool Writes(const SubtitleSettings& settings, SubtitleFormat format) {
 SidecarOptions OptionsOf(const std::string& videoPath, const SubtitleSettings& settings) {
   SidecarOptions options;
   options.Encoding = settings.Encoding;
+  options.TimeShift = settings.Track.TimeShift;
   options.Layout.Camera = ExtractFileName(videoPath)[kCameraDigitAt] - '0';
   // Only the ASS file's picture needs the video opened.
   if (Writes(settings, SubtitleFormat::Ass)) {

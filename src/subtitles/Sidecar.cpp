@@ -54,12 +54,14 @@ constexpr std::array<FormatRow, 5> kFormats = {{
        return WrittenBy<AssWriter>(std::move(file), options.Layout);
      }},
     {SubtitleFormat::Gpx, ".gpx",
-     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions&) {
-       return WrittenBy<TrackSidecarWriter>(std::move(file), TrackSidecarWriter::Kind::Gpx);
+     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions& options) {
+       return WrittenBy<TrackSidecarWriter>(std::move(file), TrackSidecarWriter::Kind::Gpx,
+                                            options.TimeShift);
      }},
     {SubtitleFormat::Csv, ".csv",
-     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions&) {
-       return WrittenBy<TrackSidecarWriter>(std::move(file), TrackSidecarWriter::Kind::Csv);
+     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions& options) {
+       return WrittenBy<TrackSidecarWriter>(std::move(file), TrackSidecarWriter::Kind::Csv,
+                                            options.TimeShift);
      }},
 }};
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/DateTime.h"
 #include "subtitles/AssWriter.h"
 #include "subtitles/SrtEncoding.h"
 #include "subtitles/SubtitleFormats.h"
@@ -16,6 +17,7 @@ namespace orvitel {
 struct SidecarOptions {
   SrtEncoding Encoding = SrtEncoding::Cp1251;  // of the SRT file's text
   AssLayout Layout;                            // the ASS file's camera slot and picture
+  TDateTime TimeShift = 0;  // days the records were moved earlier by for the cues
 };
 
 // The video's path with the extension of its file name part (from its last

@@ -12,8 +12,10 @@ void TrackSidecarWriter::Cue(const SubtitleCue& cue, std::string& /*out*/) {
   const TGpsDataType* record = CueRecord(cue);
   if (record == nullptr) return;
   // A record is shown by the cues from its own moment on, one after another.
-  if (!FRecords.empty() && SameRecord(FRecords.back(), *record)) return;
+  if (FLast && SameRecord(*FLast, *record)) return;
+  FLast = *record;
   FRecords.push_back(*record);
+  FRecords.back().LocalTime += FTimeShift;
 }
 
 void TrackSidecarWriter::End(std::string& out) {

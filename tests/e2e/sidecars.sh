@@ -33,10 +33,11 @@ export LANG=en_US.UTF-8 LC_ALL=
 
 fail() { echo "$1"; [ -f GpsLog.txt ] && { echo "--- log:"; iconv -f CP1251 -t UTF-8 GpsLog.txt; }; exit 1; }
 
-# GpsTimeShift=0: the clip's track is then the export of the video's span as
-# the day files hold it. The template holds what WebVTT and ASS must escape.
+# GpsTimeShift (0 unless given): the records of the video's span are those
+# of the day files that much later. The template holds what WebVTT and ASS
+# must escape.
 settings() {
-  printf '[GPS]\r\nPort=99\r\n[OutPut]\r\nText2=%%Speed%% км/ч <%%Heading%%°> & {%%GPSTime%%} -->\r\n[General]\r\nLogFile=GpsLog.txt\r\nGpsDataDir=track\r\nGpsTimeShift=0\r\nVideoFileLength=30\r\n%s' "$1" |
+  printf '[GPS]\r\nPort=99\r\n[OutPut]\r\nText2=%%Speed%% км/ч <%%Heading%%°> & {%%GPSTime%%} -->\r\n[General]\r\nLogFile=GpsLog.txt\r\nGpsDataDir=track\r\nGpsTimeShift=%s\r\nVideoFileLength=30\r\n%s' "${2:-0}" "$1" |
     iconv -f UTF-8 -t CP1251 >GpsSettings.ini
 }
 
@@ -80,6 +81,12 @@ cmp "default/$video.srt" "$video.srt" || fail "the default SRT differs from the 
 "$@" "$tool" export --csv --from "2024-05-17 13:45:01.250" --to "2024-05-17 13:45:31.250" -o span.csv track/
 cmp "$video.gpx" span.gpx || fail "the clip's GPX is not the export of its span"
 cmp "$video.csv" span.csv || fail "the clip's CSV is not the export of its span"
+# With the default shift the span takes the records 1.5 s later, as stored.
+mkdir shifted
+(cd shifted && ln -s ../track track && cp "../$video.webm" . && settings "" 1500 &&
+  "$@" "../$srt" --settings GpsSettings.ini --formats csv "$video.webm" >/dev/null)
+"$@" "$tool" export --csv --from "2024-05-17 13:45:02.750" --to "2024-05-17 13:45:32.750" -o span-shifted.csv track/
+cmp "shifted/$video.csv" span-shifted.csv || fail "with GpsTimeShift the clip's CSV is not the export of its span"
 gpsbabel -t -i gpx -f "$video.gpx" -o unicsv,utc=0 -F babel.csv || fail "GPSBabel cannot read the clip's GPX"
 
 "$python" "$here/sidecars_check.py" "$video" "$screenshot" || fail "a reader disagrees"

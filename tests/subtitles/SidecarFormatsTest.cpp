@@ -103,7 +103,11 @@ TEST(TrackSidecarWriter, TakesEachRecordOnceFromTheCuesThatShowIt) {
   TGpsDataType b = a;
   b.LocalTime += 1.0 / 86400;
   b.GpsTime += 1.0 / 86400;
-  TrackSidecarWriter writer(TrackSidecarWriter::Kind::Csv);
+  // The subtitles' 1.5 s shift is taken back: the rows are the day file's.
+  const TDateTime shift = 1.5 / 86400;
+  a.LocalTime -= shift;
+  b.LocalTime -= shift;
+  TrackSidecarWriter writer(TrackSidecarWriter::Kind::Csv, shift);
   const std::string csv = Written(
       writer, {Cue(0, 750, "", nullptr), Cue(750, 1000, "", &a), Cue(1000, 1750, "", &a),
                Cue(1750, 2000, "", &b), Cue(2000, 3000, "", nullptr), Cue(3000, 4000, "", &b)});
