@@ -28,14 +28,14 @@ void WriteDayFiles(const std::string& dir, TDateTime firstDay) {
     std::string bytes;
     bytes.reserve(static_cast<size_t>(kBenchSecondsPerDay) * kVersion3RecordSize);
     TGpsDataType r;
-    r.Status = 4;
+    r.Sample.Status = 4;
     r.TzBias = -0.125;
     for (int s = 0; s < kBenchSecondsPerDay; ++s) {
       // Half a second after each whole second: two entries a second.
       r.LocalTime = firstDay + d + (s * 1000.0 + 500.0) / 86400000.0;
-      r.GpsTime = r.LocalTime - 0.125;
-      r.Speed = (s % 900) / 10.0;
-      r.Heading = s % 360;
+      r.Sample.GpsTime = r.LocalTime - 0.125;
+      r.Sample.Speed = (s % 900) / 10.0;
+      r.Sample.Course = s % 360;
       bytes += r.Serialize();
     }
     testing::WriteWholeFile(GpsDataFileName(dir, firstDay + d), bytes);

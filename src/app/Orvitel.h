@@ -141,8 +141,7 @@ class TOrvitel {
   bool SetClock(TDateTime localTime);
 
   // Track records and subtitles with the form's settings.
-  void FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed,
-                  long double course, int32_t bias);
+  void FillRecord(TDateTime now, const GpsSample& sample, int32_t bias);
   void AppendRecord(const TGpsDataType& record, TDateTime time);
   ExpandedText ExpandTemplate(const TGpsDataType* record, const std::string& text, TDateTime now);
   SubtitleResult MakeSubtitles(const std::string& videoPath);

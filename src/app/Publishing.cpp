@@ -4,7 +4,6 @@
 #include "app/Orvitel.h"
 #include "clock/ClockOffset.h"
 #include "subtitles/PublishingRules.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -25,23 +24,16 @@ void TOrvitel::Timer2Timer() {
   const TDateTime now = FPlatform.Now();
   if (!FComThread) return;
 
-  long double speed = 0;
-  long double course = 0;
-  TDateTime gpsTime = 0;
-  const bool fresh = FComThread->GetData(speed, course, gpsTime);
-  const long double roundedSpeed = RoundSpeedToTenth(speed);
-  FillRecord(now, FComThread->FStatus.load(), gpsTime, static_cast<double>(roundedSpeed), course,
-             zone.Bias);
-  // The live record always knows the position, for %Latitude% and
+  // One copy of the sample: its values and its position come from the same
+  // sentence. The live record always knows the position, for %Latitude% and
   // %Longitude%; the track files get it only when asked (AppendRecord).
-  if (Publishing.FGpsData) {
-    const std::optional<GeoPosition> where = FComThread->Position();
-    if (!where || !SetRecordPosition(*Publishing.FGpsData, where->Latitude, where->Longitude))
-      ClearRecordPosition(*Publishing.FGpsData);
-  }
+  GpsSample sample;
+  const bool fresh = FComThread->GetData(sample);
+  sample.Speed = RoundSpeedToTenth(sample.Speed);
+  FillRecord(now, sample, zone.Bias);
 
   if (fresh) {
-    Clock.FClockOffset = MeasureClockOffset(zoneOffset, gpsTime, now);
+    Clock.FClockOffset = MeasureClockOffset(zoneOffset, sample.GpsTime, now);
     // Saturates: the count only has to tell whether enough samples came in,
     // and years of uptime must not stop the cycle.
     if (Clock.FOffsetSamples < std::numeric_limits<int32_t>::max()) ++Clock.FOffsetSamples;

@@ -21,15 +21,14 @@ void TOrvitel::Timer1Timer() {
     Captions.Label1Shows.reset();
     return;
   }
-  long double speed = 0;
-  long double course = 0;
-  TDateTime gpsTime = 0;
-  const bool fresh = FComThread->GetData(speed, course, gpsTime);
-  const TDateTime localGpsTime = static_cast<TDateTime>(gpsTime + offset);
-  const FormCaptions::FixShown shows{fresh, localGpsTime, speed, course};
+  GpsSample sample;
+  const bool fresh = FComThread->GetData(sample);
+  const TDateTime localGpsTime = static_cast<TDateTime>(sample.GpsTime + offset);
+  const FormCaptions::FixShown shows{fresh, localGpsTime, sample.Speed, sample.Course};
   if (Captions.Label1Shows != shows) {
     Captions.Label1 = (fresh ? kFresh : kStale) + DateTimeToStr(localGpsTime, FRegional) + "; " +
-                      FloatToStr(speed, FRegional) + "; " + FloatToStr(course, FRegional);
+                      FloatToStr(sample.Speed, FRegional) + "; " +
+                      FloatToStr(sample.Course, FRegional);
     Captions.Label1Shows = shows;
   }
   const std::string& status = GpsStatusText(FComThread->FStatus.load(), StatusWording::Window);

@@ -4,14 +4,11 @@
 #include "track/TrackFiles.h"
 
 #include "app/Orvitel.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel {
 
-void TOrvitel::FillRecord(TDateTime now, int32_t status, TDateTime gpsTime, double speed,
-                          long double course, int32_t bias) {
-  if (Publishing.FGpsData)
-    orvitel::FillRecord(*Publishing.FGpsData, now, status, gpsTime, speed, course, bias);
+void TOrvitel::FillRecord(TDateTime now, const GpsSample& sample, int32_t bias) {
+  if (Publishing.FGpsData) orvitel::FillRecord(*Publishing.FGpsData, now, sample, bias);
 }
 
 // Without RecordPosition the spare fields are written as zeros, as they
@@ -20,12 +17,12 @@ void TOrvitel::AppendRecord(const TGpsDataType& record, TDateTime time) {
   const LogSink log = [this](const std::string& message, int32_t level) {
     WriteLog(message, level);
   };
-  if (Settings.FRecordPosition || !GetRecordPosition(record)) {
+  if (Settings.FRecordPosition || !record.Sample.Position) {
     Publishing.FTrackAppender.Append(Settings.FGpsDataDir, record, time, log);
     return;
   }
   TGpsDataType withoutPosition = record;
-  ClearRecordPosition(withoutPosition);
+  withoutPosition.Sample.Position.reset();
   Publishing.FTrackAppender.Append(Settings.FGpsDataDir, withoutPosition, time, log);
 }
 

@@ -148,11 +148,8 @@ void TComPortThread::ParseRMC(const std::string& sentence) {
     outcome = parse.Outcome;
     if (parse.ReachedStatus) {
       std::lock_guard<std::mutex> guard(FLock);
-      if (CommitRmc(parse, FPlatform.GetTickCount(), FFix)) {
+      if (CommitRmc(parse, FPlatform.GetTickCount(), FFix))
         FStatus.store(FFix.Valid ? gsFixOk : gsNoFix);
-        FPosition.reset();
-        if (parse.HasPosition) FPosition = GeoPosition{parse.Latitude, parse.Longitude};
-      }
     }
   } catch (...) {
     // Only memory exhaustion can get here; the sentence is lost, not the loop.
@@ -160,11 +157,12 @@ void TComPortThread::ParseRMC(const std::string& sentence) {
   if (FObserver) FObserver->SentenceParsed(sentence, outcome);
 }
 
-bool TComPortThread::GetData(long double& speed, long double& course, TDateTime& gpsTime) {
+bool TComPortThread::GetData(GpsSample& sample) {
   std::lock_guard<std::mutex> guard(FLock);
-  speed = FFix.Speed;
-  course = FFix.Course;
-  gpsTime = FFix.GpsTime;
+  sample = FFix.Sample;
+  // Read under the lock, where a parse stores it: no parse can come between
+  // the values and their status.
+  sample.Status = static_cast<uint8_t>(FStatus.load());
   // The age wraps with the tick count, every 49.7 days: a fix once seen stale
   // stays stale, so that the wrap cannot make it fresh again.
   const uint32_t age = FPlatform.GetTickCount() - FFix.LastFixTick;
@@ -175,11 +173,6 @@ bool TComPortThread::GetData(long double& speed, long double& course, TDateTime&
 RmcFix TComPortThread::Fix() {
   std::lock_guard<std::mutex> guard(FLock);
   return FFix;
-}
-
-std::optional<GeoPosition> TComPortThread::Position() {
-  std::lock_guard<std::mutex> guard(FLock);
-  return FPosition;
 }
 
 }  // namespace orvitel

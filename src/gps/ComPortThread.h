@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -44,11 +43,10 @@ class TComPortThread : private IFramingSink {
     FPlatform.WakeReader();
   }
 
-  // Copies the fix out under FLock; true when it is fresh.
-  bool GetData(long double& speed, long double& course, TDateTime& gpsTime);
+  // Copies the sample out under FLock, with the status as it is now; true
+  // when the fix is fresh. The values are copied whether fresh or not.
+  bool GetData(GpsSample& sample);
   RmcFix Fix();  // one consistent copy
-  // Where the last complete parse put the receiver, if it said.
-  std::optional<GeoPosition> Position();
 
   // Framing: cuts sentences off the front of the buffer and parses the
   // sentences the table takes.
@@ -83,10 +81,9 @@ class TComPortThread : private IFramingSink {
 
   IReaderPlatform& FPlatform;
 
-  // The current fix: written by the reader thread, read by GetData, both
-  // under FLock.
+  // The current fix, position included: written by the reader thread, read
+  // by GetData, both under FLock.
   RmcFix FFix;
-  std::optional<GeoPosition> FPosition;
   std::mutex FLock;
 
   // Reader thread only (the constructor and destructor run while it is not).

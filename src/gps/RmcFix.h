@@ -2,22 +2,15 @@
 
 #include <cstdint>
 
-#include "core/DateTime.h"
+#include "core/GpsSample.h"
 #include "gps/RmcParser.h"
 
 namespace orvitel {
 
-// Degrees, WGS84, north and east positive.
-struct GeoPosition {
-  double Latitude = 0;
-  double Longitude = 0;
-};
-
-// The current fix as the reader keeps it.
+// The current fix as the reader keeps it. The sample's status is not kept
+// here: the reader's FStatus holds it, and GetData adds it to the copy.
 struct RmcFix {
-  long double Speed = 0;   // km/h
-  long double Course = 0;  // degrees
-  TDateTime GpsTime = 0;   // UTC, whole seconds
+  GpsSample Sample;
   bool Valid = false;
   uint32_t LastFixTick = 0;
   bool Stale = false;  // seen older than the freshness limit since the last parse

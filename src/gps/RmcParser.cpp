@@ -133,18 +133,4 @@ RmcParse ParseRmc(const std::string& s) {
   return parse;
 }
 
-bool CommitRmc(const RmcParse& parse, uint32_t tick, RmcFix& fix) {
-  if (!parse.ReachedStatus) return false;
-  fix.Valid = parse.Valid;
-  if (!parse.HasDate) return false;
-  fix.GpsTime = parse.Date;
-  if (!parse.HasTime) return false;
-  fix.GpsTime = fix.GpsTime + parse.TimeOfDay;
-  fix.Speed = parse.Speed;
-  fix.Course = parse.Course;
-  fix.LastFixTick = tick;
-  fix.Stale = false;
-  return true;
-}
-
 }  // namespace orvitel

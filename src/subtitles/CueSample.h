@@ -10,8 +10,8 @@ namespace orvitel {
 // The record the cue's text was made with; nullptr when it shows no data.
 const TGpsDataType* CueRecord(const SubtitleCue& cue);
 
-// Whether two records are the same one: equal in every stored field, to the
-// bit. The cues that show a record in turn hand on the same one.
+// Whether two records are the same one: equal in every field a day file
+// stores. The cues that show a record in turn hand on the same one.
 bool SameRecord(const TGpsDataType& a, const TGpsDataType& b);
 
 }  // namespace orvitel

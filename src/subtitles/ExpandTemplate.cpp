@@ -13,7 +13,6 @@
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "gps/GpsStatusText.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -21,7 +20,7 @@ namespace {
 const std::string& StatusText(const TGpsDataType* record) {
   static const std::string kNoRecord = Cp1251("Нет данных GPS");
   if (record == nullptr) return kNoRecord;
-  return GpsStatusText(record->Status, StatusWording::Subtitle);
+  return GpsStatusText(record->Sample.Status, StatusWording::Subtitle);
 }
 
 // Remembers the text made for the last value, so that the entries of a
@@ -112,7 +111,7 @@ struct ValueInputs {
 };
 
 TDateTime GpsLocal(const TGpsDataType& record) {
-  return CheckedDateTime(record.GpsTime - record.TzBias);
+  return CheckedDateTime(record.Sample.GpsTime - record.TzBias);
 }
 
 TemplateCache::Slot* CacheSlot(const ValueInputs& in, TemplateCache::Slot TemplateCache::*slot) {
@@ -123,7 +122,8 @@ std::string GpsStatusValue(const ValueInputs& in) { return StatusText(in.Record)
 
 std::string SpeedValue(const ValueInputs& in) {
   if (in.Record == nullptr) return kNoData;
-  const double speed = in.Record->Speed >= in.Context.MinSpeed ? in.Record->Speed : 0.0;
+  const double recorded = static_cast<double>(in.Record->Sample.Speed);
+  const double speed = recorded >= in.Context.MinSpeed ? recorded : 0.0;
   return Remembered(CacheSlot(in, &TemplateCache::Speed), speed,
                     [&] { return FloatToStr(speed, in.Regional); });
 }
@@ -131,11 +131,12 @@ std::string SpeedValue(const ValueInputs& in) {
 std::string TSpeedValue(const ValueInputs& in) {
   // Rounded with halves to even, and before the threshold applies.
   return in.Record == nullptr ? std::string()
-                              : IntToStr(CheckedInteger(std::nearbyintl(in.Record->Speed)));
+                              : IntToStr(CheckedInteger(std::nearbyintl(in.Record->Sample.Speed)));
 }
 
 std::string HeadingValue(const ValueInputs& in) {
-  return in.Record == nullptr ? kNoData : IntToStr(CheckedInteger(std::truncl(in.Record->Heading)));
+  return in.Record == nullptr ? kNoData
+                              : IntToStr(CheckedInteger(std::truncl(in.Record->Sample.Course)));
 }
 
 std::string DateValue(const ValueInputs& in) {
@@ -163,8 +164,8 @@ std::string GpsTimeValue(const ValueInputs& in) {
 }
 
 std::string PositionValue(const ValueInputs& in, bool latitude) {
-  const std::optional<TPosition> where =
-      in.Record != nullptr ? GetRecordPosition(*in.Record) : std::nullopt;
+  const std::optional<GeoPosition> where =
+      in.Record != nullptr ? in.Record->Sample.Position : std::nullopt;
   if (!where) return kNoData;
   return DegreesText(latitude ? where->Latitude : where->Longitude, in.Regional.DecimalSeparator);
 }

@@ -6,17 +6,8 @@
 namespace orvitel {
 
 ExpansionMemo::RecordValues ExpansionMemo::ValuesOf(const TGpsDataType* record) {
-  RecordValues values;
-  if (record == nullptr) return values;
-  values.Present = true;
-  values.GpsTime = std::bit_cast<uint64_t>(record->GpsTime);
-  values.Speed = std::bit_cast<uint64_t>(record->Speed);
-  values.Heading = std::bit_cast<uint64_t>(record->Heading);
-  values.TzBias = std::bit_cast<uint64_t>(record->TzBias);
-  values.Status = record->Status;
-  values.Extra1 = record->Extra1;
-  values.Extra2 = record->Extra2;
-  return values;
+  if (record == nullptr) return {};
+  return {record->Sample, record->TzBias};
 }
 
 bool ExpansionMemo::SameCustomTexts(const CustomTextRevisions& revisions) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -33,12 +34,12 @@ class ExpansionMemo {
 
  private:
   // Everything of the record an expansion can read, apart from the custom
-  // texts; doubles by their bits, so that a NaN equals itself.
+  // texts: its sample, whole, and the zone bias of its GPS time. By value:
+  // values equal but for the sign of a zero show alike in every placeholder,
+  // and a NaN, which the reader never gives, costs one expansion more.
   struct RecordValues {
-    bool Present = false;
-    uint64_t GpsTime = 0, Speed = 0, Heading = 0, TzBias = 0;
-    uint8_t Status = 0;
-    std::array<uint8_t, 10> Extra1{}, Extra2{};
+    std::optional<GpsSample> Sample;
+    double TzBias = 0;
     bool operator==(const RecordValues&) const = default;
   };
   static RecordValues ValuesOf(const TGpsDataType* record);

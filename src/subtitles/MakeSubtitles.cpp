@@ -73,7 +73,8 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
     std::string report;
     LoadRecords(
         settings.Track, WholeDays(start),
-        [&](TGpsDataType&& record) { timeline.Add(std::move(record)); }, report, log);
+        [&](TGpsDataType&& record) { timeline.Add(std::move(record)); }, report, log,
+        settings.Unreadable);
     logText += report;
 
     const SidecarOptions options = OptionsOf(videoPath, settings);

@@ -23,6 +23,7 @@ struct SubtitleSettings {
   TemplateContext Template;                      // threshold, live custom texts, regional settings
   SrtEncoding Encoding = SrtEncoding::Cp1251;    // of the SRT file's text
   SubtitleFormats Formats{SubtitleFormat::Srt};  // the sidecars written, in this order
+  UnreadableSink Unreadable;  // set: day files not read whole told here, not logged
 };
 
 // What a run made, for a caller that reports it elsewhere than the log.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "track/ExportText.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -32,16 +31,17 @@ std::string ValueField(double value) {
 void WriteCsv(std::ostream& out, std::span<const TGpsDataType> records) {
   out << kHeader;
   for (const TGpsDataType& record : records) {
-    const std::optional<TPosition> position = GetRecordPosition(record);
+    const std::optional<GeoPosition>& position = record.Sample.Position;
     // Local time is the PC's clock, with no zone; GPS time is UTC.
-    out << TimeField(record.LocalTime, "") << ',' << TimeField(record.GpsTime, "Z") << ',';
+    out << TimeField(record.LocalTime, "") << ',' << TimeField(record.Sample.GpsTime, "Z") << ',';
     if (position)
       out << FormatFixed(position->Latitude, kCoordinateDecimals) << ','
           << FormatFixed(position->Longitude, kCoordinateDecimals);
     else
       out << ',';
-    out << ',' << ValueField(record.Speed) << ',' << ValueField(record.Heading) << ','
-        << std::to_string(record.Status) << "\r\n";
+    out << ',' << ValueField(static_cast<double>(record.Sample.Speed)) << ','
+        << ValueField(static_cast<double>(record.Sample.Course)) << ','
+        << std::to_string(record.Sample.Status) << "\r\n";
   }
 }
 

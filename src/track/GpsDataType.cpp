@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "track/BinaryFile.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -44,13 +45,16 @@ std::string TGpsDataType::Serialize() const {
   out.reserve(kVersion3RecordSize + CustomTexts.size() * 8);
   out.push_back(static_cast<char>(kRecordVersion));
   PutDouble(out, LocalTime);
-  PutDouble(out, GpsTime);
-  PutDouble(out, Speed);
-  PutDouble(out, Heading);
-  out.push_back(static_cast<char>(Status));
+  PutDouble(out, Sample.GpsTime);
+  PutDouble(out, static_cast<double>(Sample.Speed));
+  PutDouble(out, static_cast<double>(Sample.Course));
+  out.push_back(static_cast<char>(Sample.Status));
   PutDouble(out, TzBias);
-  out.append(reinterpret_cast<const char*>(Extra1.data()), Extra1.size());
-  out.append(reinterpret_cast<const char*>(Extra2.data()), Extra2.size());
+  const PositionBytes spare = DecodePosition({Extra1, Extra2}) == Sample.Position
+                                  ? PositionBytes{Extra1, Extra2}
+                                  : EncodePosition(RecordablePosition(Sample.Position));
+  out.append(reinterpret_cast<const char*>(spare.Latitude.data()), spare.Latitude.size());
+  out.append(reinterpret_cast<const char*>(spare.Longitude.data()), spare.Longitude.size());
   const size_t countAt = out.size();
   out.push_back(0);
   size_t count = 0;
@@ -80,10 +84,10 @@ void TGpsDataType::LoadFromFile(TBinaryFile& file) {
   uint8_t sample[kSampleSize];
   file.Read(sample, sizeof sample);
   LocalTime = GetDouble(sample);
-  GpsTime = GetDouble(sample + 8);
-  Speed = GetDouble(sample + 16);
-  Heading = GetDouble(sample + 24);
-  Status = sample[32];
+  Sample.GpsTime = GetDouble(sample + 8);
+  Sample.Speed = GetDouble(sample + 16);
+  Sample.Course = GetDouble(sample + 24);
+  Sample.Status = sample[32];
   TzBias = GetDouble(sample + 33);
   if (version == 1) return;
 
@@ -91,6 +95,7 @@ void TGpsDataType::LoadFromFile(TBinaryFile& file) {
   file.Read(extras, sizeof extras);
   std::memcpy(Extra1.data(), extras, Extra1.size());
   std::memcpy(Extra2.data(), extras + Extra1.size(), Extra2.size());
+  Sample.Position = DecodePosition({Extra1, Extra2});
   if (version == 2) return;
 
   uint8_t count = 0;

@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/GpsSample.h"
 
 namespace orvitel {
 
 class TBinaryFile;
+
+// An x87 80-bit extended value as stored, little-endian.
+using ExtendedBytes = std::array<uint8_t, 10>;
 
 struct TCustomText {
   std::string Text;
@@ -37,13 +41,17 @@ inline constexpr size_t kMaxCustomTextLength = 255;
 class TGpsDataType {
  public:
   TDateTime LocalTime = 0;
-  TDateTime GpsTime = 0;
-  double Speed = 0;
-  double Heading = 0;
-  uint8_t Status = 0;
+  // Its speed and course are what the record's doubles carry; its position
+  // is one the spare fields can hold (see RecordPosition).
+  GpsSample Sample;
   double TzBias = 0;
-  std::array<uint8_t, 10> Extra1{};  // reserved: carried through files untouched
-  std::array<uint8_t, 10> Extra2{};
+  // The spare fields as the file held them, zero in a new record. They are
+  // the sample's position in file form: written back unchanged while they
+  // still read as the sample's position (or as none without one), so that
+  // bytes which are no position are carried through; otherwise the sample's
+  // position is written in their place.
+  ExtendedBytes Extra1{};
+  ExtendedBytes Extra2{};
   std::vector<TCustomText> CustomTexts;
 
   // The text of the first entry with this index, or nullptr.
@@ -56,7 +64,9 @@ class TGpsDataType {
   std::string Serialize() const;
   // Writes the record at the file's position in one write; throws EInOutError.
   void SaveToFile(TBinaryFile& file) const;
-  // Reads one record of version 1, 2 or 3 from the file's position. Throws
+  // Reads one record of version 1, 2 or 3 from the file's position, the
+  // position of the sample from the spare fields (version 1 leaves both as
+  // they were). Throws
   // Exception("Incorrect version") for another version byte and EInOutError
   // when the file ends inside the record; the record is then to be discarded.
   void LoadFromFile(TBinaryFile& file);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "track/ExportText.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -47,13 +46,13 @@ std::optional<std::string> CourseText(double heading) {
   return text;
 }
 
-void WritePoint(std::ostream& out, const TGpsDataType& record, const TPosition& position,
+void WritePoint(std::ostream& out, const TGpsDataType& record, const GeoPosition& position,
                 const std::optional<int64_t>& time) {
   out << "      <trkpt lat=\"" << FormatFixed(position.Latitude, kCoordinateDecimals) << "\" lon=\""
       << FormatFixed(position.Longitude, kCoordinateDecimals) << "\">\n";
   if (time) out << "        <time>" << FormatIsoTime(*time, Fraction::WhenNotWhole) << "Z</time>\n";
-  const auto speed = SpeedText(record.Speed);
-  const auto course = CourseText(record.Heading);
+  const auto speed = SpeedText(static_cast<double>(record.Sample.Speed));
+  const auto course = CourseText(static_cast<double>(record.Sample.Course));
   if (speed || course) {
     out << "        <extensions>\n          <gpxtpx:TrackPointExtension>\n";
     if (speed) out << "            <gpxtpx:speed>" << *speed << "</gpxtpx:speed>\n";
@@ -73,9 +72,9 @@ void WriteGpx(std::ostream& out, std::span<const TGpsDataType> records) {
   bool segmentOpen = false;
   std::optional<int64_t> lastTime;
   for (const TGpsDataType& record : records) {
-    const std::optional<TPosition> position = GetRecordPosition(record);
+    const std::optional<GeoPosition>& position = record.Sample.Position;
     if (!position) continue;
-    const std::optional<int64_t> time = CalendarMilliseconds(record.GpsTime);
+    const std::optional<int64_t> time = CalendarMilliseconds(record.Sample.GpsTime);
     const bool gap =
         time && lastTime && (*time - *lastTime > kGpxSegmentGapMs || *time < *lastTime);
     if (segmentOpen && gap) {

@@ -39,6 +39,11 @@ bool AllZero(const ExtendedBytes& bytes) {
   return true;
 }
 
+bool IsPosition(const GeoPosition& where) {
+  return std::isfinite(where.Latitude) && std::isfinite(where.Longitude) &&
+         std::fabs(where.Latitude) <= kMaxLatitude && std::fabs(where.Longitude) <= kMaxLongitude;
+}
+
 }  // namespace
 
 ExtendedBytes EncodeExtended(double value) {
@@ -96,30 +101,32 @@ std::optional<double> DecodeExtended(const ExtendedBytes& bytes) {
 // whose two fields are both all zero has no position. Zero is always stored
 // as +0, so the point 0, 0 reads as no position; no drive goes there, and a
 // single zero coordinate (on the equator or the prime meridian) still counts.
+PositionBytes EncodePosition(const std::optional<GeoPosition>& position) {
+  if (!position) return {};
+  return {EncodeExtended(position->Latitude == 0 ? 0.0 : position->Latitude),
+          EncodeExtended(position->Longitude == 0 ? 0.0 : position->Longitude)};
+}
+
+std::optional<GeoPosition> DecodePosition(const PositionBytes& bytes) {
+  if (AllZero(bytes.Latitude) && AllZero(bytes.Longitude)) return std::nullopt;
+  const std::optional<double> latitude = DecodeExtended(bytes.Latitude);
+  const std::optional<double> longitude = DecodeExtended(bytes.Longitude);
+  if (!latitude || !longitude) return std::nullopt;
+  const GeoPosition where{*latitude, *longitude};
+  if (!IsPosition(where)) return std::nullopt;
+  return where;
+}
+
+std::optional<GeoPosition> RecordablePosition(const std::optional<GeoPosition>& position) {
+  if (!position || !IsPosition(*position)) return std::nullopt;
+  if (position->Latitude == 0 && position->Longitude == 0) return std::nullopt;
+  return position;
+}
+
 bool SetRecordPosition(TGpsDataType& record, double latitude, double longitude) {
-  if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > kMaxLatitude ||
-      std::fabs(longitude) > kMaxLongitude) {
-    ClearRecordPosition(record);
-    return false;
-  }
-  record.Extra1 = EncodeExtended(latitude == 0 ? 0.0 : latitude);
-  record.Extra2 = EncodeExtended(longitude == 0 ? 0.0 : longitude);
-  return true;
-}
-
-void ClearRecordPosition(TGpsDataType& record) {
-  record.Extra1.fill(0);
-  record.Extra2.fill(0);
-}
-
-std::optional<TPosition> GetRecordPosition(const TGpsDataType& record) {
-  if (AllZero(record.Extra1) && AllZero(record.Extra2)) return std::nullopt;
-  const std::optional<double> latitude = DecodeExtended(record.Extra1);
-  const std::optional<double> longitude = DecodeExtended(record.Extra2);
-  if (!latitude || !longitude || std::fabs(*latitude) > kMaxLatitude ||
-      std::fabs(*longitude) > kMaxLongitude)
-    return std::nullopt;
-  return TPosition{*latitude, *longitude};
+  const GeoPosition where{latitude, longitude};
+  record.Sample.Position = RecordablePosition(where);
+  return IsPosition(where);
 }
 
 }  // namespace orvitel

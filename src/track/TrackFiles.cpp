@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "track/BinaryFile.h"
 #include "track/DayFileReader.h"
+#include "track/RecordPosition.h"
 #include "track/TrackAppender.h"
 
 namespace orvitel {
@@ -28,13 +29,12 @@ std::string GpsDataFileName(const std::string& dir, TDateTime date) {
   return dir + name;
 }
 
-void FillRecord(TGpsDataType& record, TDateTime now, int32_t status, TDateTime gpsTime,
-                double speed, long double course, int32_t bias) {
+void FillRecord(TGpsDataType& record, TDateTime now, const GpsSample& sample, int32_t bias) {
   record.LocalTime = now;
-  record.Status = static_cast<uint8_t>(status & 0xFF);
-  record.GpsTime = gpsTime;
-  record.Speed = speed;
-  record.Heading = static_cast<double>(RoundHalfEven(course));
+  record.Sample = sample;
+  record.Sample.Speed = static_cast<double>(sample.Speed);
+  record.Sample.Course = static_cast<double>(RoundHalfEven(sample.Course));
+  record.Sample.Position = RecordablePosition(sample.Position);
   record.TzBias = static_cast<double>(static_cast<long double>(bias) / 24.0L / 60.0L);
 }
 
@@ -60,7 +60,7 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList
 }
 
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const RecordSink& sink,
-                 std::string& report, const LogSink& log) {
+                 std::string& report, const LogSink& log, const UnreadableSink& unreadable) {
   report.clear();
   const int64_t files = static_cast<int64_t>(std::trunc(settings.VideoFileLength)) + kExtraDays;
   for (int64_t i = 0; i < files; ++i) {
@@ -79,7 +79,9 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const Reco
       report += Cp1251("Файл \"") + name + Cp1251("\" прочитан, ") + std::to_string(count) +
                 Cp1251(" записей\r\n");
     } catch (const std::exception& error) {
-      if (log)
+      if (unreadable)
+        unreadable(name, error.what());
+      else if (log)
         log(Cp1251("При чтении файла ") + name + Cp1251(" возникла ошибка: ") + error.what(),
             kLogErrors);
     }

@@ -19,11 +19,11 @@ using RecordList = std::vector<std::unique_ptr<TGpsDataType>>;
 // dir + "yyyy-mm-dd.gpsdat" for the date's whole-day part; empty when dir is.
 std::string GpsDataFileName(const std::string& dir, TDateTime date);
 
-// The live record's sample fields from one sampling tick. The course is
-// rounded with halves to even; the bias (minutes) becomes days. Extras and
-// custom texts are not touched.
-void FillRecord(TGpsDataType& record, TDateTime now, int32_t status, TDateTime gpsTime,
-                double speed, long double course, int32_t bias);
+// The live record from one sampling tick: the sample as the record keeps it
+// (the speed as a double, the course rounded with halves to even, a position
+// the spare fields can hold), the bias (minutes) in days. The custom texts
+// are not touched.
+void FillRecord(TGpsDataType& record, TDateTime now, const GpsSample& sample, int32_t bias);
 
 // Appends the record to the day file of the time, creating the file when
 // missing and never emptying it. Never throws; a failed append reports
@@ -53,9 +53,14 @@ void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, RecordList
 // Receives each record as it is read, its LocalTime already shifted.
 using RecordSink = std::function<void(TGpsDataType&& record)>;
 
+// Told of a day file that cannot be read to its end, with the reason.
+using UnreadableSink = std::function<void(const std::string& dayFile, const std::string& reason)>;
+
 // The same, handing each record to the sink instead of keeping it, for a
-// caller that keeps only what it needs.
+// caller that keeps only what it needs. With an unreadable sink, a day file
+// that cannot be read to its end is told there instead of in the log, so
+// that a tool can say it in its own words.
 void LoadRecords(const TrackLoadSettings& settings, int64_t startDay, const RecordSink& sink,
-                 std::string& report, const LogSink& log);
+                 std::string& report, const LogSink& log, const UnreadableSink& unreadable = {});
 
 }  // namespace orvitel

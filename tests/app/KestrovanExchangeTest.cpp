@@ -46,7 +46,7 @@ TEST_F(KestrovanExchange, TextsGoOutAsKindOneFromOurWindowAndNowhereWithoutATarg
 
 TEST_F(KestrovanExchange, RequestIsAnsweredToItsSenderWithThePlainExpansion) {
   form->Settings.FSendSubtitleToKestrovan = false;  // replies do not depend on it
-  form->Publishing.FGpsData->Status = gsFixOk;
+  form->Publishing.FGpsData->Sample.Status = gsFixOk;
   form->Publishing.FGpsData->CustomTexts.push_back({"cam", 3});
   const std::pair<std::string, std::string> rows[] = {
       {"%GpsStatus%", Cp1251("GPS: ОК")},

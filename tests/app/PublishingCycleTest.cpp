@@ -62,7 +62,7 @@ TEST_F(PublishingCycle, StaleSampleStillFillsTheRecordAndSendsButMeasuresAndReco
   form->Settings.FTexts[1] = "%GpsStatus% %Speed%";
   Tick();
   EXPECT_EQ(form->Publishing.FGpsData->LocalTime, platform.Clock);
-  EXPECT_EQ(form->Publishing.FGpsData->Status, gsNoFix);
+  EXPECT_EQ(form->Publishing.FGpsData->Sample.Status, gsNoFix);
   EXPECT_EQ(form->Publishing.FGpsData->TzBias, -180.0 / 1440);
   ASSERT_EQ(Says().size(), 1u);
   EXPECT_EQ(Says()[0], "Say1" + Cp1251("GPS не захватил спутники") + " 0");
@@ -79,9 +79,9 @@ TEST_F(PublishingCycle, FreshSampleMeasuresTheClockAndRoundsTheSpeed) {
   Tick(0);
   EXPECT_NEAR(form->Clock.FClockOffset, 1.75 * kOneSecond, 1e-9);
   EXPECT_EQ(form->Clock.FOffsetSamples, 1);
-  EXPECT_EQ(form->Captions.Label4, "1    , 0:00:01    1");   // milliseconds are not shown
-  EXPECT_DOUBLE_EQ(form->Publishing.FGpsData->Speed, 18.5);  // 10 knots = 18.52 km/h
-  EXPECT_EQ(form->Publishing.FGpsData->Heading, 270);        // halves to even
+  EXPECT_EQ(form->Captions.Label4, "1    , 0:00:01    1");          // milliseconds are not shown
+  EXPECT_DOUBLE_EQ(form->Publishing.FGpsData->Sample.Speed, 18.5);  // 10 knots = 18.52 km/h
+  EXPECT_EQ(form->Publishing.FGpsData->Sample.Course, 270);         // halves to even
   Fix(UtcNow() - 3 * kOneSecond);
   Tick();
   EXPECT_EQ(form->Clock.FOffsetSamples, 2);
@@ -278,8 +278,8 @@ TEST_F(PublishingCycle, PositionIsShownLiveAndRecordedOnlyWhenAsked) {
     LoadRecords(track, static_cast<int64_t>(May17()), records, report, nullptr);
     ASSERT_EQ(records.size(), 1u);
     if (record) {
-      ASSERT_TRUE(GetRecordPosition(*records[0]));
-      EXPECT_NEAR(GetRecordPosition(*records[0])->Latitude, 55.668723, 1e-6);
+      ASSERT_TRUE(records[0]->Sample.Position);
+      EXPECT_NEAR(records[0]->Sample.Position->Latitude, 55.668723, 1e-6);
     } else {
       EXPECT_EQ(records[0]->Extra1, (std::array<uint8_t, 10>{}));
       EXPECT_EQ(records[0]->Extra2, (std::array<uint8_t, 10>{}));

@@ -139,10 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the order of the input.
   TGpsDataType record;
   record.LocalTime = start + 64.0 / 86400;
-  record.GpsTime = record.LocalTime + 0.125;
-  record.Speed = 12.5;
-  record.Heading = 90;
-  record.Status = 4;
+  record.Sample.GpsTime = record.LocalTime + 0.125;
+  record.Sample.Speed = 12.5;
+  record.Sample.Course = 90;
+  record.Sample.Status = 4;
   record.TzBias = -0.125;
   record.CustomTexts = {{"cam", 1}};
   SetRecordPosition(record, 55.75, 37.62);

@@ -72,7 +72,7 @@ std::string StatusText(const TGpsDataType* record) {
       Cp1251("Некорректные данные в COM порту"),
   };
   if (record == nullptr) return kNoRecord;
-  return record->Status < 6 ? kTexts[record->Status] : "";
+  return record->Sample.Status < 6 ? kTexts[record->Sample.Status] : "";
 }
 
 // A whole number of a value, or the error the program raises for one beyond
@@ -83,7 +83,7 @@ std::string WholeNumber(long double value) {
 }
 
 TDateTime GpsLocal(const TGpsDataType& r) {
-  const double value = r.GpsTime - r.TzBias;
+  const double value = r.Sample.GpsTime - r.TzBias;
   if (!(value >= -693593.0 && value < 2958466.0)) throw EConvertError("Invalid date-time value");
   return value;
 }
@@ -120,12 +120,17 @@ std::optional<double> Extended(const std::array<uint8_t, 10>& b) {
   return negative ? -magnitude : magnitude;
 }
 
-// A position only where the fields are not both zero bytes and hold numbers
-// within a quarter and a half turn.
+// A position only where the spare fields the record writes are not both zero
+// bytes and hold numbers within a quarter and a half turn.
 std::optional<std::pair<double, double>> Position(const TGpsDataType& r) {
+  constexpr size_t kSpareAt = 42;
+  const std::string bytes = r.Serialize();
+  std::array<uint8_t, 10> extra1{}, extra2{};
+  std::memcpy(extra1.data(), bytes.data() + kSpareAt, extra1.size());
+  std::memcpy(extra2.data(), bytes.data() + kSpareAt + extra1.size(), extra2.size());
   const std::array<uint8_t, 10> zero{};
-  if (r.Extra1 == zero && r.Extra2 == zero) return std::nullopt;
-  const std::optional<double> latitude = Extended(r.Extra1), longitude = Extended(r.Extra2);
+  if (extra1 == zero && extra2 == zero) return std::nullopt;
+  const std::optional<double> latitude = Extended(extra1), longitude = Extended(extra2);
   if (!latitude || !longitude || !(std::fabs(*latitude) <= 90) || !(std::fabs(*longitude) <= 180))
     return std::nullopt;
   return std::pair{*latitude, *longitude};
@@ -144,9 +149,12 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
   const std::pair<const char*, Make> passes[] = {
       {"%GpsStatus%", [&] { return StatusText(r); }},
       {"%Speed%",
-       [&] { return r ? FloatToStr(r->Speed >= c.MinSpeed ? r->Speed : 0.0, *c.Regional) : none; }},
-      {"%tSpeed%", [&] { return r ? WholeNumber(std::nearbyintl(r->Speed)) : ""; }},
-      {"%Heading%", [&] { return r ? WholeNumber(std::truncl(r->Heading)) : none; }},
+       [&] {
+         return r ? FloatToStr(r->Sample.Speed >= c.MinSpeed ? r->Sample.Speed : 0.0, *c.Regional)
+                  : none;
+       }},
+      {"%tSpeed%", [&] { return r ? WholeNumber(std::nearbyintl(r->Sample.Speed)) : ""; }},
+      {"%Heading%", [&] { return r ? WholeNumber(std::truncl(r->Sample.Course)) : none; }},
       {"%Date%", [&] { return DateToStr(now, *c.Regional); }},
       {"%Time%", [&] { return TimeToStr(now, *c.Regional); }},
       {"%GPSDate%", [&] { return r ? DateToStr(GpsLocal(*r), *c.Regional) : none; }},
@@ -219,8 +227,10 @@ void PlaceRecord(FuzzedDataProvider& in, TGpsDataType& r) {
       SetRecordPosition(r, AnyDoubleOr(in, -90, 90), AnyDoubleOr(in, -180, 180));
       break;
     case 1:
+      // As a record read from a file holds them.
       for (uint8_t& b : r.Extra1) b = in.ConsumeIntegral<uint8_t>();
       for (uint8_t& b : r.Extra2) b = in.ConsumeIntegral<uint8_t>();
+      r.Sample.Position = DecodePosition({r.Extra1, r.Extra2});
       break;
     default:
       break;
@@ -229,10 +239,10 @@ void PlaceRecord(FuzzedDataProvider& in, TGpsDataType& r) {
 
 TGpsDataType Record(FuzzedDataProvider& in) {
   TGpsDataType r;
-  r.Status = in.ConsumeIntegral<uint8_t>();
-  r.Speed = AnyDoubleOr(in, -5, 400);
-  r.Heading = AnyDoubleOr(in, -720, 720);
-  r.GpsTime = AnyDoubleOr(in, 40000, 50000);
+  r.Sample.Status = in.ConsumeIntegral<uint8_t>();
+  r.Sample.Speed = AnyDoubleOr(in, -5, 400);
+  r.Sample.Course = AnyDoubleOr(in, -720, 720);
+  r.Sample.GpsTime = AnyDoubleOr(in, 40000, 50000);
   r.TzBias = AnyDoubleOr(in, -0.5, 0.5);
   PlaceRecord(in, r);
   return r;

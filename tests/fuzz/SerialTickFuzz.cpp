@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (...) {
       Fail("an exception left a tick");
     }
-    Require(IsStatus(form.Publishing.FGpsData->Status), "the record's status is one of the six");
+    Require(IsStatus(form.Publishing.FGpsData->Sample.Status),
+            "the record's status is one of the six");
     CheckSends(platform);
   }
   return 0;

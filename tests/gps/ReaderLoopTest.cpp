@@ -110,12 +110,11 @@ TEST_F(ReaderLoop, OtherSentencesKeepThePortButTheFixTurnsStale) {
   Steps(1);
   FeedAndDrain(port, kSentence);
   const uint32_t lastFix = Platform.GetTickCount();
-  long double speed, course;
-  TDateTime time;
+  GpsSample sample;
   // Other sentences arrive every half second.
   while (Platform.GetTickCount() - lastFix < 5000) {
     FeedAndDrain(port, kOther);
-    EXPECT_EQ(Reader.GetData(speed, course, time), Platform.GetTickCount() - lastFix < 2000);
+    EXPECT_EQ(Reader.GetData(sample), Platform.GetTickCount() - lastFix < 2000);
     Steps(50);
   }
   EXPECT_EQ(Reader.FStatus.load(), gsFixOk);

@@ -41,19 +41,24 @@ TEST(ReaderThread, DestroyedPromptlyWhileThePortCannotBeOpened) {
   EXPECT_FALSE(platform.OpenAttempts.empty());
 }
 
-TDateTime At(int year, int month, int day, int hour, int minute, int second) {
-  TDateTime date = 0, time = 0;
-  TryEncodeDate(year, month, day, date);
-  TryEncodeTime(hour, minute, second, 0, time);
-  return date + time;
+// The sample GetData gives after the sentence alone.
+GpsSample SampleOf(const std::string& sentence) {
+  SuspendedReader r;
+  r.Reader.ParseRMC(sentence);
+  GpsSample sample;
+  r.Reader.GetData(sample);
+  return sample;
 }
 
-// Two alternating sentences fed while the main thread polls: every GetData
-// must see all fields of one of them, never a mixture.
-TEST(ReaderThread, MainThreadSeesWholeFixesWhileTheReaderParses) {
-  const std::string second = "$GPRMC,123519.999,A,5540.1234,N,03736.5678,E,0.5,90.25,010124,,,A*6A";
-  const TDateTime firstTime = At(2025, 3, 15, 9, 30, 15);
-  const TDateTime secondTime = At(2024, 1, 1, 12, 35, 19);
+// Two alternating sentences, at two places, fed while the main thread polls:
+// every GetData must give the whole sample of one of them, its position and
+// status with its speed, course and time, never a mixture.
+TEST(ReaderThread, MainThreadSeesWholeSamplesWhileTheReaderParses) {
+  const std::string second = "$GPRMC,123519.999,A,3351.0000,S,15112.6000,W,0.5,90.25,010124,,,A*6C";
+  const GpsSample firstSample = SampleOf(kGoodRmc);
+  const GpsSample secondSample = SampleOf(second);
+  ASSERT_TRUE(firstSample.Position && secondSample.Position);
+  ASSERT_NE(firstSample.Position, secondSample.Position);
   YieldingPlatform platform;
   auto port = platform.AddPort(kPort);
   platform.Feed(kPort, "\r\n");
@@ -64,17 +69,15 @@ TEST(ReaderThread, MainThreadSeesWholeFixesWhileTheReaderParses) {
   for (int i = 0; i < 100; ++i) {
     platform.Feed(kPort, (i % 2 ? second : kGoodRmc) + "\r\n");
     for (bool drained = false; !drained;) {
-      long double speed, course;
-      TDateTime time;
-      reader->GetData(speed, course, time);
+      GpsSample sample;
+      reader->GetData(sample);
       const int32_t status = reader->FStatus.load();
       EXPECT_GE(status, gsStarting);
       EXPECT_LE(status, gsBadData);
-      if (speed != 0) {
-        const bool first = speed == 10 * 1.852L && course == 270 && time == firstTime;
-        const bool other = speed == 0.5 * 1.852L && course == 90.25 && time == secondTime;
-        ASSERT_TRUE(first || other)
-            << static_cast<double>(speed) << " " << static_cast<double>(course) << " " << time;
+      if (sample.Speed != 0) {
+        ASSERT_TRUE(sample == firstSample || sample == secondSample)
+            << static_cast<double>(sample.Speed) << " " << static_cast<double>(sample.Course) << " "
+            << sample.GpsTime << " status " << int{sample.Status};
         ++fixesSeen;
       }
       {
@@ -87,7 +90,7 @@ TEST(ReaderThread, MainThreadSeesWholeFixesWhileTheReaderParses) {
     }
   }
   // The last line end may still be on its way through the framing.
-  while (reader->Fix().GpsTime != secondTime) std::this_thread::yield();
+  while (reader->Fix().Sample.GpsTime != secondSample.GpsTime) std::this_thread::yield();
   reader.reset();
   EXPECT_GT(fixesSeen, 0);
 }

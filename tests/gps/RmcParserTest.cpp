@@ -9,9 +9,11 @@
 namespace orvitel {
 
 std::ostream& operator<<(std::ostream& out, const RmcFix& fix) {
-  return out << "{speed " << static_cast<double>(fix.Speed) << ", course "
-             << static_cast<double>(fix.Course) << ", time " << fix.GpsTime << ", valid "
-             << fix.Valid << ", tick " << fix.LastFixTick << "}";
+  out << "{speed " << static_cast<double>(fix.Sample.Speed) << ", course "
+      << static_cast<double>(fix.Sample.Course) << ", time " << fix.Sample.GpsTime;
+  if (fix.Sample.Position)
+    out << ", at " << fix.Sample.Position->Latitude << " " << fix.Sample.Position->Longitude;
+  return out << ", valid " << fix.Valid << ", tick " << fix.LastFixTick << "}";
 }
 
 namespace testing {
@@ -27,7 +29,19 @@ TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
 }
 
 RmcFix MakeFix(long double knots, long double course, TDateTime time, bool valid, uint32_t tick) {
-  return {knots * 1.852L, course, time, valid, tick};
+  RmcFix fix;
+  fix.Sample.GpsTime = time;
+  fix.Sample.Speed = knots * 1.852L;
+  fix.Sample.Course = course;
+  fix.Valid = valid;
+  fix.LastFixTick = tick;
+  return fix;
+}
+
+// The position has a test of its own below.
+RmcFix WithoutPosition(RmcFix fix) {
+  fix.Sample.Position.reset();
+  return fix;
 }
 
 const RmcFix kZeroFix{};
@@ -70,12 +84,10 @@ TEST(RmcParser, AcceptedAndRejectedSentences) {
        MakeFix(0, 10, At(2025, 1, 1, 12), true, kParseTick), gsFixOk},
       {"hour 25: date at midnight and valid, nothing else",
        "$GPRMC,253519,A,5540.1234,N,03736.5678,E,0.5,90.25,020124,,,A*7A",
-       {0, 0, At(2024, 1, 2), true, 0},
-       gsNoData},
+       MakeFix(0, 0, At(2024, 1, 2), true, 0), gsNoData},
       {"leap second 60 fails like any bad time",
        "$GPRMC,235960,A,5540.1234,N,03736.5678,E,0.5,90.25,311216,,,A*7B",
-       {0, 0, At(2016, 12, 31), true, 0},
-       gsNoData},
+       MakeFix(0, 0, At(2016, 12, 31), true, 0), gsNoData},
       {"year group -1 is 1999, as some receivers send it",
        "$GPRMC,120000,A,,,,,1.5,2.5,0101-1,,*3A",
        MakeFix(1.5, 2.5, At(1999, 1, 1, 12), true, kParseTick), gsFixOk},
@@ -83,8 +95,7 @@ TEST(RmcParser, AcceptedAndRejectedSentences) {
        "$GPRMC,120000,A,,,,,6E17,1e30,010125,,*00",
        MakeFix(0, 0, At(2025, 1, 1, 12), true, kParseTick), gsFixOk},
       {"29 February of a non-leap year: only the validity is written",
-       "$GPRMC,120000,A,5540.1234,N,03736.5678,E,1.5,2.5,290225,,,A*73",
-       {0, 0, 0, true, 0},
+       "$GPRMC,120000,A,5540.1234,N,03736.5678,E,1.5,2.5,290225,,,A*73", MakeFix(0, 0, 0, true, 0),
        gsNoData},
   };
   for (const auto& c : cases) {
@@ -93,7 +104,7 @@ TEST(RmcParser, AcceptedAndRejectedSentences) {
     r.Platform.Tick = kParseTick;
     r.Reader.FStatus = gsNoData;
     r.Reader.ParseRMC(c.Sentence);
-    EXPECT_EQ(r.Reader.Fix(), c.Fix);
+    EXPECT_EQ(WithoutPosition(r.Reader.Fix()), c.Fix);
     EXPECT_EQ(r.Reader.FStatus.load(), c.Status);
   }
 }
@@ -130,7 +141,7 @@ TEST(RmcParser, PositionIsReadWhenAllFourFieldsAreWellFormed) {
     SuspendedReader r;
     r.Reader.ParseRMC("$" + body + tail);
     EXPECT_EQ(r.Reader.FStatus.load(), gsFixOk);
-    const std::optional<GeoPosition> position = r.Reader.Position();
+    const std::optional<GeoPosition> position = r.Reader.Fix().Sample.Position;
     ASSERT_EQ(position.has_value(), c.Expected.has_value());
     if (!position) continue;
     EXPECT_NEAR(position->Latitude, c.Expected->Latitude, 1e-8);
@@ -145,7 +156,8 @@ TEST(RmcParser, FailedTimeLeavesEarlierFixBesideTheNewDate) {
   r.Reader.ParseRMC("$GPRMC,093015.50,V,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,N*74");
   r.Platform.Tick = 1500;
   r.Reader.ParseRMC("$GPRMC,253519,A,5540.1234,N,03736.5678,E,0.5,90.25,020124,,,A*7A");
-  EXPECT_EQ(r.Reader.Fix(), MakeFix(10, 270, At(2024, 1, 2), true, 1000));
+  EXPECT_EQ(WithoutPosition(r.Reader.Fix()), MakeFix(10, 270, At(2024, 1, 2), true, 1000));
+  EXPECT_TRUE(r.Reader.Fix().Sample.Position.has_value()) << "the first sentence's, kept";
   EXPECT_EQ(r.Reader.FStatus.load(), gsNoFix);
 }
 
@@ -169,12 +181,14 @@ TEST(RmcParser, GetDataCopiesTheFixAndJudgesFreshness) {
     r.Platform.Tick = c.ParseTick;
     r.Reader.ParseRMC(kGoodRmc);
     r.Platform.Tick = c.CallTick;
-    long double speed = -1, course = -1;
-    TDateTime time = -1;
-    EXPECT_EQ(r.Reader.GetData(speed, course, time), c.Fresh);
-    EXPECT_EQ(speed, 10 * 1.852L);
-    EXPECT_EQ(course, 270);
-    EXPECT_EQ(time, At(2025, 3, 15, 9, 30, 15));
+    GpsSample sample;
+    EXPECT_EQ(r.Reader.GetData(sample), c.Fresh);
+    EXPECT_EQ(sample.Speed, 10 * 1.852L);
+    EXPECT_EQ(sample.Course, 270);
+    EXPECT_EQ(sample.GpsTime, At(2025, 3, 15, 9, 30, 15));
+    EXPECT_EQ(sample.Status, gsFixOk);
+    EXPECT_EQ(sample.Position, r.Reader.Fix().Sample.Position);
+    EXPECT_TRUE(sample.Position.has_value());
   }
 }
 
@@ -184,26 +198,28 @@ TEST(RmcParser, AFixSeenStaleStaysStaleAcrossTheTickCountWrap) {
   SuspendedReader r;
   r.Platform.Tick = 5000;
   r.Reader.ParseRMC(kGoodRmc);
-  long double speed = 0, course = 0;
-  TDateTime time = 0;
+  GpsSample sample;
   r.Platform.Tick = 8000;
-  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
+  EXPECT_FALSE(r.Reader.GetData(sample));
   r.Platform.Tick = 5000 + 500;  // 2^32 ms later, the tick count is here again
-  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
+  EXPECT_FALSE(r.Reader.GetData(sample));
   r.Reader.ParseRMC(kGoodRmc);
-  EXPECT_TRUE(r.Reader.GetData(speed, course, time));
+  EXPECT_TRUE(r.Reader.GetData(sample));
 }
 
 TEST(RmcParser, GetDataIsNeverFreshForANoFixSentenceOrBeforeAnyParse) {
   SuspendedReader r;
-  long double speed = -1, course = -1;
-  TDateTime time = -1;
-  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
-  EXPECT_EQ(speed, 0);
-  EXPECT_EQ(time, 0);
+  GpsSample sample;
+  sample.Speed = -1;
+  sample.GpsTime = -1;
+  EXPECT_FALSE(r.Reader.GetData(sample));
+  EXPECT_EQ(sample.Speed, 0);
+  EXPECT_EQ(sample.GpsTime, 0);
+  EXPECT_EQ(sample.Status, gsStarting);
   r.Reader.ParseRMC("$GPRMC,093015.50,V,5540.1234,N,03736.5678,E,10.0,270.0,150325,,,N*74");
-  EXPECT_FALSE(r.Reader.GetData(speed, course, time));
-  EXPECT_EQ(course, 270);
+  EXPECT_FALSE(r.Reader.GetData(sample));
+  EXPECT_EQ(sample.Course, 270);
+  EXPECT_EQ(sample.Status, gsNoFix);
 }
 
 }  // namespace

@@ -64,9 +64,10 @@ def rmc(second, knots=12.5, course=90.0):
 
 class Receiver:
     """A receiver behind a pty whose device the program opens through a
-    symbolic link. Unplugging closes the pty's other side; plugging in again
-    makes a new pty and points the link at it. One sentence goes out at the
-    start of every whole second, while the program has the port open."""
+    symbolic link. Unplugging takes the link away and closes the pty's other
+    side, as an unplugged adapter's device goes away; plugging in again makes
+    a new pty and points the link at it. One sentence goes out at the start
+    of every whole second, while the program has the port open."""
 
     def __init__(self, link, knots=None):
         self.link = link
@@ -94,6 +95,11 @@ class Receiver:
             self.seen_open = False
 
     def unplug(self):
+        # The link goes first: pty numbers are shared by everything on the
+        # machine, and a link left naming a closed pty would lead the program
+        # into whichever pty is next given that number, another test's.
+        if os.path.lexists(self.link):
+            os.unlink(self.link)
         with self.lock:
             if self.master is not None:
                 os.close(self.master)

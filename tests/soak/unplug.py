@@ -56,10 +56,12 @@ def main():
             if replugs:
                 replugs[-1]["unplugged"] = unplugged
             time.sleep(random.uniform(1, 5))
+            # Counted before the plug: the program may open the new pty
+            # before the next line runs.
+            opened = len(rx.opened)
             replugged = time.time()
             rx.plug()
             replugs.append({"replugged": replugged, "unplugged": None})
-            opened = len(rx.opened)
             if not s.wait_for(lambda: len(rx.opened) > opened, 10):
                 s.fail(NAME, "cycle %d: the port was not reopened within 10 s" % (cycle + 1))
             if not s.wait_for(lambda: any(r["local"] > replugged for r in s.read_records(day)[0]),

@@ -78,10 +78,10 @@ TEST(CueTimeline, CuesTouchAndCarryTheRecordTheyShow) {
     for (const Record& r : c.records) {
       TGpsDataType record;
       record.LocalTime = After(start, r.Ms);
-      record.GpsTime = record.LocalTime;
+      record.Sample.GpsTime = record.LocalTime;
       // A speed beyond any integer cannot be shown.
-      record.Speed = r.Corrupt ? 1e300 : r.Speed;
-      record.Status = 4;
+      record.Sample.Speed = r.Corrupt ? 1e300 : r.Speed;
+      record.Sample.Status = 4;
       record.CustomTexts = {{"taken", 1}};
       EXPECT_TRUE(SetRecordPosition(record, 50 + r.Speed, 30));
       timeline.Add(std::move(record));
@@ -90,9 +90,9 @@ TEST(CueTimeline, CuesTouchAndCarryTheRecordTheyShow) {
     timeline.Make("[%tSpeed%]", {2, nullptr, &kEnglish}, [&](const SubtitleCue& cue) {
       std::optional<double> speed;
       if (cue.Sample != nullptr) {
-        speed = cue.Sample->Speed;
-        const std::optional<TPosition> position = GetRecordPosition(*cue.Sample);
-        EXPECT_TRUE(position && position->Latitude == 50 + cue.Sample->Speed) << c.legend;
+        speed = static_cast<double>(cue.Sample->Sample.Speed);
+        const std::optional<GeoPosition> position = cue.Sample->Sample.Position;
+        EXPECT_TRUE(position && position->Latitude == 50 + *speed) << c.legend;
         EXPECT_TRUE(cue.Sample->CustomTexts.empty()) << c.legend;
       }
       seen.push_back({cue.StartMs, cue.EndMs, speed, cue.Text});

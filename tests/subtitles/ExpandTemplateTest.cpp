@@ -23,11 +23,11 @@ TDateTime At(int year, int month, int day, int hour, int minute, int second) {
 // 10:45:01 UTC is 13:45:01 in a zone three hours east.
 TGpsDataType Fix(double speed = 12.3, uint8_t status = 4, double heading = 271.9) {
   TGpsDataType r;
-  r.GpsTime = At(2024, 5, 17, 10, 45, 1);
+  r.Sample.GpsTime = At(2024, 5, 17, 10, 45, 1);
   r.TzBias = -0.125;
-  r.Speed = speed;
-  r.Heading = heading;
-  r.Status = status;
+  r.Sample.Speed = speed;
+  r.Sample.Course = heading;
+  r.Sample.Status = status;
   return r;
 }
 
@@ -212,14 +212,14 @@ TEST(ExpandTemplate, CorruptValuesRaiseOnlyWhereShown) {
   const TemplateContext context{2, nullptr, &english};
   const double nan = std::numeric_limits<double>::quiet_NaN();
   TGpsDataType r = Fix(1e300, 4, nan);
-  r.GpsTime = 1e300;
+  r.Sample.GpsTime = 1e300;
   EXPECT_THROW(ExpandTemplate(&r, "%tSpeed%", kNow, context), Exception);
   EXPECT_THROW(ExpandTemplate(&r, "%Heading%", kNow, context), Exception);
   EXPECT_THROW(ExpandTemplate(&r, "%GPSDate%", kNow, context), Exception);
   EXPECT_THROW(ExpandTemplate(&r, "%GPSTime%", kNow, context), Exception);
   EXPECT_EQ(ExpandTemplate(&r, "%Speed% %GpsStatus%", kNow, context).Text,
             "1E300 " + Cp1251("GPS: ОК"));
-  r.Speed = nan;
+  r.Sample.Speed = nan;
   EXPECT_EQ(ExpandTemplate(&r, "%Speed%", kNow, context).Text,
             "0");  // NaN is not above the threshold
 }

@@ -12,11 +12,11 @@ namespace {
 
 TGpsDataType Fix() {
   TGpsDataType r;
-  r.GpsTime = 45428.44792;
+  r.Sample.GpsTime = 45428.44792;
   r.TzBias = -0.125;
-  r.Speed = 12.3;
-  r.Heading = 271.9;
-  r.Status = 4;
+  r.Sample.Speed = 12.3;
+  r.Sample.Course = 271.9;
+  r.Sample.Status = 4;
   r.CustomTexts = {{"Moscow", 1}};
   return r;
 }
@@ -36,10 +36,10 @@ TEST(ExpansionMemo, MissesWhenAnythingTheExpansionReadsChanges) {
   const Change changes[] = {
       {"nothing", [](TGpsDataType&) {}, false},
       {"local time of the record", [](TGpsDataType& r) { r.LocalTime += 1; }, false},
-      {"GPS time", [](TGpsDataType& r) { r.GpsTime += 1.0 / 86400; }, true},
-      {"speed", [](TGpsDataType& r) { r.Speed = 12.4; }, true},
-      {"heading", [](TGpsDataType& r) { r.Heading = 90; }, true},
-      {"status", [](TGpsDataType& r) { r.Status = 1; }, true},
+      {"GPS time", [](TGpsDataType& r) { r.Sample.GpsTime += 1.0 / 86400; }, true},
+      {"speed", [](TGpsDataType& r) { r.Sample.Speed = 12.4; }, true},
+      {"heading", [](TGpsDataType& r) { r.Sample.Course = 90; }, true},
+      {"status", [](TGpsDataType& r) { r.Sample.Status = 1; }, true},
       {"zone bias", [](TGpsDataType& r) { r.TzBias = 0; }, true},
       {"position", [](TGpsDataType& r) { SetRecordPosition(r, 59.9, 30.3); }, true},
   };

@@ -71,10 +71,10 @@ class SubtitleRun {
   void Record(TDateTime local, double speed, uint8_t status = 4) {
     TGpsDataType r;
     r.LocalTime = local + Settings.Track.TimeShift;
-    r.GpsTime = local + 0.125;
+    r.Sample.GpsTime = local + 0.125;
     r.TzBias = -0.125;
-    r.Speed = speed;
-    r.Status = status;
+    r.Sample.Speed = speed;
+    r.Sample.Status = status;
     AppendRecord(Settings.Track.Dir, r, r.LocalTime);
   }
 
@@ -342,10 +342,10 @@ TEST(MakeSubtitles, ARecordThatCannotBeShownShowsNoDataAndTheRunGoesOn) {
     void (*corrupt)(TGpsDataType&, double nan);
   };
   const Row rows[] = {
-      {"a speed beyond any integer", [](TGpsDataType& r, double) { r.Speed = 1e300; }},
-      {"a heading beyond any integer", [](TGpsDataType& r, double) { r.Heading = -1e30; }},
-      {"a GPS time that is no number", [](TGpsDataType& r, double nan) { r.GpsTime = nan; }},
-      {"a GPS time beyond the calendar", [](TGpsDataType& r, double) { r.GpsTime = 1e9; }},
+      {"a speed beyond any integer", [](TGpsDataType& r, double) { r.Sample.Speed = 1e300; }},
+      {"a heading beyond any integer", [](TGpsDataType& r, double) { r.Sample.Course = -1e30; }},
+      {"a GPS time that is no number", [](TGpsDataType& r, double nan) { r.Sample.GpsTime = nan; }},
+      {"a GPS time beyond the calendar", [](TGpsDataType& r, double) { r.Sample.GpsTime = 1e9; }},
   };
   for (const Row& row : rows) {
     SubtitleRun run;
@@ -354,7 +354,7 @@ TEST(MakeSubtitles, ARecordThatCannotBeShownShowsNoDataAndTheRunGoesOn) {
     run.Record(After(kStart000, 500), 1);
     TGpsDataType bad;
     bad.LocalTime = After(kStart000, 1500);
-    bad.GpsTime = bad.LocalTime;
+    bad.Sample.GpsTime = bad.LocalTime;
     row.corrupt(bad, nan);
     AppendRecord(run.Settings.Track.Dir, bad, bad.LocalTime);
     run.Record(After(kStart000, 2500), 3);
@@ -412,9 +412,9 @@ TEST(MakeSubtitles, EntriesShowThePositionOfTheirRecord) {
   const auto record = [&](int64_t ms, double speed, bool placed) {
     TGpsDataType r;
     r.LocalTime = After(kStart000, ms);
-    r.GpsTime = r.LocalTime;
-    r.Speed = speed;
-    r.Status = 4;
+    r.Sample.GpsTime = r.LocalTime;
+    r.Sample.Speed = speed;
+    r.Sample.Status = 4;
     r.CustomTexts = {{"taken", 1}};
     if (placed) {
       EXPECT_TRUE(SetRecordPosition(r, 59.935475 + speed, -30.309196 - speed));
@@ -473,11 +473,11 @@ TEST(MakeSubtitles, CorruptTrackFilesNeverCrashOrHang) {
         const bool sane = random() % 3 != 0;
         r.LocalTime =
             sane ? After(kStart250, static_cast<int64_t>(random() % 12000) - 1000) : anyDouble();
-        r.GpsTime = random() % 2 ? r.LocalTime : anyDouble();
-        r.Speed = random() % 2 ? 12.5 : anyDouble();
-        r.Heading = random() % 2 ? 90 : anyDouble();
+        r.Sample.GpsTime = random() % 2 ? r.LocalTime : anyDouble();
+        r.Sample.Speed = random() % 2 ? 12.5 : anyDouble();
+        r.Sample.Course = random() % 2 ? 90 : anyDouble();
         r.TzBias = random() % 2 ? -0.125 : anyDouble();
-        r.Status = static_cast<uint8_t>(random());
+        r.Sample.Status = static_cast<uint8_t>(random());
         bytes += r.Serialize();
       }
       if (round % 4 == 1) bytes.resize(random() % bytes.size());

@@ -98,11 +98,11 @@ TEST(TrackSidecarWriter, TakesEachRecordOnceFromTheCuesThatShowIt) {
   TDateTime time = 0;
   ASSERT_TRUE(TryEncodeDate(2024, 5, 17, day) && TryEncodeTime(13, 45, 2, 0, time));
   a.LocalTime = day + time;
-  a.GpsTime = a.LocalTime - 3.0 / 24;
-  a.Speed = 12.5;
+  a.Sample.GpsTime = a.LocalTime - 3.0 / 24;
+  a.Sample.Speed = 12.5;
   TGpsDataType b = a;
   b.LocalTime += 1.0 / 86400;
-  b.GpsTime += 1.0 / 86400;
+  b.Sample.GpsTime += 1.0 / 86400;
   // The subtitles' 1.5 s shift is taken back: the rows are the day file's.
   const TDateTime shift = 1.5 / 86400;
   a.LocalTime -= shift;

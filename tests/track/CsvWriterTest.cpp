@@ -23,13 +23,13 @@ std::string Csv(const std::vector<TGpsDataType>& records) {
 TEST(CsvWriter, WritesEveryRecordWithOrWithoutPosition) {
   TGpsDataType noFix = Point(0, std::nullopt, 0, 0);
   noFix.LocalTime = May17(13, 44, 59, 900);
-  noFix.Status = 1;
-  TGpsDataType odd =
-      Point(May17(10, 45, 4), TPosition{0, -0.5}, std::numeric_limits<double>::quiet_NaN(), -12.25);
+  noFix.Sample.Status = 1;
+  TGpsDataType odd = Point(May17(10, 45, 4), GeoPosition{0, -0.5},
+                           std::numeric_limits<double>::quiet_NaN(), -12.25);
   odd.LocalTime = std::numeric_limits<double>::infinity();
   const std::vector<TGpsDataType> drive = {
       noFix,
-      Point(May17(10, 45, 1), TPosition{55.7558, 37.6173}, 36, 271),
+      Point(May17(10, 45, 1), GeoPosition{55.7558, 37.6173}, 36, 271),
       Point(May17(10, 45, 2, 500), std::nullopt, 40.5, 360),
       odd,
   };

@@ -15,15 +15,15 @@ inline TDateTime May17(int hour, int minute, int second, int ms = 0) {
 }
 
 // A record taken at UTC+3, with a position unless none is given.
-inline TGpsDataType Point(TDateTime gps, std::optional<TPosition> position, double speed = 0,
+inline TGpsDataType Point(TDateTime gps, std::optional<GeoPosition> position, double speed = 0,
                           double heading = 0) {
   TGpsDataType r;
-  r.GpsTime = gps;
+  r.Sample.GpsTime = gps;
   r.LocalTime = gps + 0.125;
   r.TzBias = -0.125;
-  r.Speed = speed;
-  r.Heading = heading;
-  r.Status = 4;
+  r.Sample.Speed = speed;
+  r.Sample.Course = heading;
+  r.Sample.Status = 4;
   if (position) SetRecordPosition(r, position->Latitude, position->Longitude);
   return r;
 }

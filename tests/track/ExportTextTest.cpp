@@ -81,8 +81,8 @@ struct CommaPunctuation : std::numpunct<char> {
 // the global C++ locale nor the C locale may reach the numbers.
 TEST(ExportText, WritersIgnoreACommaDecimalLocale) {
   const std::vector<TGpsDataType> drive = {
-      Point(May17(10, 45, 1), TPosition{55.7558, 37.6173}, 1234.5, 271),
-      Point(May17(10, 45, 2, 500), TPosition{-33.86882, -151.2093}, 12.3, 359.6)};
+      Point(May17(10, 45, 1), GeoPosition{55.7558, 37.6173}, 1234.5, 271),
+      Point(May17(10, 45, 2, 500), GeoPosition{-33.86882, -151.2093}, 12.3, 359.6)};
   std::ostringstream gpx, csv;
   WriteGpx(gpx, drive);
   WriteCsv(csv, drive);

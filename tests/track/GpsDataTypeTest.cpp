@@ -2,12 +2,14 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "TempDir.h"
 #include "core/Errors.h"
 #include "track/BinaryFile.h"
 #include "track/GpsDataType.h"
+#include "track/RecordPosition.h"
 
 namespace orvitel {
 namespace {
@@ -34,10 +36,10 @@ const std::array<uint8_t, 10> kExtraB{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 
 TGpsDataType FullRecord() {
   TGpsDataType r;
   r.LocalTime = 45429.573;
-  r.GpsTime = 45429.4525;
-  r.Speed = 12.3;
-  r.Heading = 271;
-  r.Status = 4;
+  r.Sample.GpsTime = 45429.4525;
+  r.Sample.Speed = 12.3;
+  r.Sample.Course = 271;
+  r.Sample.Status = 4;
   r.TzBias = -0.125;
   r.Extra1 = kExtraA;
   r.Extra2 = kExtraB;
@@ -54,12 +56,15 @@ std::string Save(const TempDir& dir, const TGpsDataType& record) {
   return dir.Read("r.bin");
 }
 
+// The bits of the double a record's file holds.
+uint64_t Bits(long double value) { return std::bit_cast<uint64_t>(static_cast<double>(value)); }
+
 void ExpectSameRecord(const TGpsDataType& a, const TGpsDataType& b) {
   EXPECT_EQ(std::bit_cast<uint64_t>(a.LocalTime), std::bit_cast<uint64_t>(b.LocalTime));
-  EXPECT_EQ(std::bit_cast<uint64_t>(a.GpsTime), std::bit_cast<uint64_t>(b.GpsTime));
-  EXPECT_EQ(std::bit_cast<uint64_t>(a.Speed), std::bit_cast<uint64_t>(b.Speed));
-  EXPECT_EQ(std::bit_cast<uint64_t>(a.Heading), std::bit_cast<uint64_t>(b.Heading));
-  EXPECT_EQ(a.Status, b.Status);
+  EXPECT_EQ(std::bit_cast<uint64_t>(a.Sample.GpsTime), std::bit_cast<uint64_t>(b.Sample.GpsTime));
+  EXPECT_EQ(Bits(a.Sample.Speed), Bits(b.Sample.Speed));
+  EXPECT_EQ(Bits(a.Sample.Course), Bits(b.Sample.Course));
+  EXPECT_EQ(a.Sample.Status, b.Sample.Status);
   EXPECT_EQ(std::bit_cast<uint64_t>(a.TzBias), std::bit_cast<uint64_t>(b.TzBias));
   EXPECT_EQ(a.Extra1, b.Extra1);
   EXPECT_EQ(a.Extra2, b.Extra2);
@@ -85,10 +90,10 @@ TEST(GpsRecord, RecordBytesAreTheDocumentedLayout) {
   TempDir dir;
   TGpsDataType r;
   r.LocalTime = 45429.5;
-  r.GpsTime = 45429.375;
-  r.Speed = 2.5;
-  r.Heading = 90;
-  r.Status = 3;
+  r.Sample.GpsTime = 45429.375;
+  r.Sample.Speed = 2.5;
+  r.Sample.Course = 90;
+  r.Sample.Status = 3;
   r.TzBias = -0.125;
   const std::string sample = SampleBytes(45429.5, 45429.375, 2.5, 90, 3, -0.125);
   const std::string zeros(20, '\0');
@@ -127,10 +132,10 @@ TEST(GpsRecord, OlderVersionsReadWithTheNextRecordRightAfter) {
   EXPECT_EQ(file.Position(), file.Size());
 
   EXPECT_EQ(a.LocalTime, 45000.25);
-  EXPECT_EQ(a.GpsTime, 45000.125);
-  EXPECT_EQ(a.Speed, 5);
-  EXPECT_EQ(a.Heading, 10);
-  EXPECT_EQ(a.Status, 4);
+  EXPECT_EQ(a.Sample.GpsTime, 45000.125);
+  EXPECT_EQ(a.Sample.Speed, 5);
+  EXPECT_EQ(a.Sample.Course, 10);
+  EXPECT_EQ(a.Sample.Status, 4);
   EXPECT_EQ(a.TzBias, 0.5);
   EXPECT_EQ(a.Extra1, (std::array<uint8_t, 10>{}));
   EXPECT_EQ(a.Extra2, (std::array<uint8_t, 10>{}));
@@ -152,6 +157,55 @@ TEST(GpsRecord, OlderVersionsLeaveExtrasAndTextsOfTheTargetAlone) {
   EXPECT_EQ(r.LocalTime, 1);
   EXPECT_EQ(r.Extra1, kExtraA);
   EXPECT_EQ(r.CustomTexts.size(), 4u);
+}
+
+// The spare fields hold the sample's position. Read from a file they give
+// the position, and the record writes them back as they were until its
+// position changes: bytes this program does not write survive a copy.
+TEST(GpsRecord, SpareFieldsGiveThePositionAndAreCarriedUntilItChanges) {
+  // 55.75 with low significand bits no double keeps.
+  ExtendedBytes precise = EncodeExtended(55.75);
+  precise[0] = 0x01;
+  const ExtendedBytes minusZero = EncodeExtended(-0.0);
+  const struct {
+    const char* legend;
+    ExtendedBytes extra1, extra2;
+    std::optional<GeoPosition> position;
+  } rows[] = {
+      {"no position: zeros", {}, {}, std::nullopt},
+      {"no position: bytes that are no number", kExtraA, kExtraB, std::nullopt},
+      {"a position", EncodeExtended(55.75), EncodeExtended(37.61), GeoPosition{55.75, 37.61}},
+      {"more precision than a double", precise, EncodeExtended(37.61), GeoPosition{55.75, 37.61}},
+      {"minus zero on both", minusZero, minusZero, GeoPosition{0, 0}},
+  };
+  TempDir dir;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.legend);
+    TGpsDataType stored;
+    const std::string plain = stored.Serialize();
+    const std::string bytes =
+        plain.substr(0, 42) + std::string(reinterpret_cast<const char*>(row.extra1.data()), 10) +
+        std::string(reinterpret_cast<const char*>(row.extra2.data()), 10) + plain.substr(62);
+    dir.Write("r.bin", bytes);
+    TBinaryFile file(dir.File("r.bin"), TBinaryFile::Mode::Read);
+    TGpsDataType loaded;
+    loaded.LoadFromFile(file);
+    EXPECT_EQ(loaded.Sample.Position, row.position);
+    EXPECT_EQ(loaded.Serialize(), bytes) << "written back unchanged";
+
+    TGpsDataType moved = loaded;
+    SetRecordPosition(moved, -33.5, 151.25);
+    EXPECT_EQ(moved.Serialize().substr(42, 20),
+              std::string(reinterpret_cast<const char*>(EncodeExtended(-33.5).data()), 10) +
+                  std::string(reinterpret_cast<const char*>(EncodeExtended(151.25).data()), 10));
+    TGpsDataType cleared = loaded;
+    cleared.Sample.Position.reset();
+    const std::string spare = cleared.Serialize().substr(42, 20);
+    if (row.position)
+      EXPECT_EQ(spare, std::string(20, '\0'));
+    else
+      EXPECT_EQ(spare, bytes.substr(42, 20));
+  }
 }
 
 TEST(GpsRecord, LoadAddsEntriesAfterThoseTheRecordHolds) {

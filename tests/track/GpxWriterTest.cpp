@@ -50,10 +50,10 @@ const std::string kHead =
 
 TEST(GpxWriter, WritesTheTrackPointsOfADrive) {
   const std::vector<TGpsDataType> drive = {
-      Point(May17(10, 45, 1), TPosition{55.7558, 37.6173}, 36, 271),
+      Point(May17(10, 45, 1), GeoPosition{55.7558, 37.6173}, 36, 271),
       Point(May17(10, 45, 2), std::nullopt, 40, 272),  // no position: no point
-      Point(May17(10, 45, 3, 250), TPosition{-33.86882, -151.2093}, 12.3, 359.6),
-      Point(0, TPosition{0, 1e-9}, kNaN, kNaN),  // no fix time, speed or course
+      Point(May17(10, 45, 3, 250), GeoPosition{-33.86882, -151.2093}, 12.3, 359.6),
+      Point(0, GeoPosition{0, 1e-9}, kNaN, kNaN),  // no fix time, speed or course
   };
   EXPECT_EQ(Gpx(drive), kHead +
                             "    <trkseg>\n"
@@ -108,7 +108,7 @@ TEST(GpxWriter, APauseOfMoreThanTenSecondsOrATimeGoingBackStartsASegment) {
     for (double s : row.seconds) {
       const int ms = static_cast<int>(s * 1000 + 0.5);
       drive.push_back(Point(May17(10, 0, ms / 1000, ms % 1000),
-                            s < 0 ? std::nullopt : std::optional(TPosition{55, 37})));
+                            s < 0 ? std::nullopt : std::optional(GeoPosition{55, 37})));
     }
     EXPECT_EQ(SegmentSizes(Gpx(drive)), row.segments) << row.legend;
   }
@@ -118,15 +118,15 @@ TEST(GpxWriter, PointsWithoutAUsableTimeKeepTheirPlaceWithoutTime) {
   const TDateTime kYear10000 = 2958466.0;
   for (double gps : {0.0, -1.0, kNaN, std::numeric_limits<double>::infinity(), kYear10000}) {
     const std::string gpx =
-        Gpx({Point(May17(10, 0, 0), TPosition{55, 37}), Point(gps, TPosition{55.1, 37.1}),
-             Point(May17(10, 0, 5), TPosition{55.2, 37.2})});
+        Gpx({Point(May17(10, 0, 0), GeoPosition{55, 37}), Point(gps, GeoPosition{55.1, 37.1}),
+             Point(May17(10, 0, 5), GeoPosition{55.2, 37.2})});
     EXPECT_EQ(SegmentSizes(gpx), std::vector<int>{3}) << gps;
     EXPECT_EQ(gpx.find("<time>", gpx.find("lat=\"55.100000000\"")),
               gpx.find("<time>2024-05-17T10:00:05Z</time>"))
         << gps;
   }
   // The last moment before the year 10000 is still a time.
-  EXPECT_NE(Gpx({Point(kYear10000 - 1.0 / 86400000, TPosition{1, 1})})
+  EXPECT_NE(Gpx({Point(kYear10000 - 1.0 / 86400000, GeoPosition{1, 1})})
                 .find("<time>9999-12-31T23:59:59.999Z</time>"),
             std::string::npos);
 }
@@ -149,7 +149,8 @@ TEST(GpxWriter, SpeedInMetresPerSecondAndCourseWithinACircle) {
       {std::numeric_limits<double>::infinity(), kNaN, nullptr},
   };
   for (const Row& row : rows) {
-    const std::string gpx = Gpx({Point(May17(10, 0, 0), TPosition{1, 2}, row.speed, row.heading)});
+    const std::string gpx =
+        Gpx({Point(May17(10, 0, 0), GeoPosition{1, 2}, row.speed, row.heading)});
     if (row.extension == nullptr)
       EXPECT_EQ(gpx.find("<extensions>"), std::string::npos) << row.speed << " " << row.heading;
     else

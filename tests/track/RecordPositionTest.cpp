@@ -148,7 +148,7 @@ TEST(ExtendedEncoding, AgreesWithTheX87InMemory) {
 }
 
 TEST(RecordPosition, RoundTripsExactly) {
-  const TPosition rows[] = {
+  const GeoPosition rows[] = {
       {55.755826, 37.617300},
       {-33.868820, 151.209296},
       {-22.951916, -43.210487},
@@ -160,10 +160,10 @@ TEST(RecordPosition, RoundTripsExactly) {
       {1e-9, -1e-9},
       {45.000000001, 90.0000001},
   };
-  for (const TPosition& p : rows) {
+  for (const GeoPosition& p : rows) {
     TGpsDataType record;
     ASSERT_TRUE(SetRecordPosition(record, p.Latitude, p.Longitude)) << p.Latitude;
-    const auto back = GetRecordPosition(record);
+    const auto back = DecodePosition(EncodePosition(record.Sample.Position));
     ASSERT_TRUE(back.has_value()) << p.Latitude << " " << p.Longitude;
     EXPECT_EQ(Bits(back->Latitude), Bits(p.Latitude));
     EXPECT_EQ(Bits(back->Longitude), Bits(p.Longitude));
@@ -179,35 +179,36 @@ TEST(RecordPosition, LatitudeAndLongitudeSitInTheSpareFieldsOfTheFile) {
 }
 
 TEST(RecordPosition, ZeroBytesMeanNoPosition) {
+  const std::string noSpare(20, '\0');
   TGpsDataType fresh;
-  EXPECT_FALSE(GetRecordPosition(fresh).has_value());
+  EXPECT_FALSE(fresh.Sample.Position.has_value());
+  EXPECT_FALSE(DecodePosition({}).has_value());
 
   // Zero is stored as +0, so the point 0, 0 reads as none, whatever its signs.
   for (double zero : {0.0, -0.0}) {
     TGpsDataType record;
     ASSERT_TRUE(SetRecordPosition(record, zero, zero));
-    EXPECT_EQ(record.Extra1, ExtendedBytes{});
-    EXPECT_EQ(record.Extra2, ExtendedBytes{});
-    EXPECT_FALSE(GetRecordPosition(record).has_value());
+    EXPECT_EQ(record.Serialize().substr(42, 20), noSpare);
+    EXPECT_FALSE(record.Sample.Position.has_value());
   }
 
   TGpsDataType record;
   SetRecordPosition(record, 55.75, 37.61);
-  ClearRecordPosition(record);
-  EXPECT_FALSE(GetRecordPosition(record).has_value());
+  record.Sample.Position.reset();
+  EXPECT_EQ(record.Serialize().substr(42, 20), noSpare);
 }
 
 TEST(RecordPosition, SetRefusesWhatIsNoPositionAndClears) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const TPosition rows[] = {{kNaN, 10},  {10, kNaN},        {kInf, 10},       {10, -kInf},
-                            {90.5, 10},  {-90.0000001, 10}, {10, 180.000001}, {10, -181},
-                            {1e300, 10}, {10, -1e300}};
-  for (const TPosition& p : rows) {
+  const GeoPosition rows[] = {{kNaN, 10},  {10, kNaN},        {kInf, 10},       {10, -kInf},
+                              {90.5, 10},  {-90.0000001, 10}, {10, 180.000001}, {10, -181},
+                              {1e300, 10}, {10, -1e300}};
+  for (const GeoPosition& p : rows) {
     TGpsDataType record;
     SetRecordPosition(record, 55.75, 37.61);
     EXPECT_FALSE(SetRecordPosition(record, p.Latitude, p.Longitude)) << p.Latitude;
-    EXPECT_FALSE(GetRecordPosition(record).has_value()) << p.Latitude << " " << p.Longitude;
+    EXPECT_FALSE(record.Sample.Position.has_value()) << p.Latitude << " " << p.Longitude;
   }
 }
 
@@ -227,12 +228,8 @@ TEST(RecordPosition, StoredBytesThatAreNoPositionReadAsNone) {
       {"unnormal latitude", Bytes(kOne >> 1, 0x4003), EncodeExtended(10)},
       {"garbage longitude, zero latitude", ExtendedBytes{}, Bytes(0x0102030405060788, 0x7FFF)},
   };
-  for (const Row& row : rows) {
-    TGpsDataType record;
-    record.Extra1 = row.latitude;
-    record.Extra2 = row.longitude;
-    EXPECT_FALSE(GetRecordPosition(record).has_value()) << row.legend;
-  }
+  for (const Row& row : rows)
+    EXPECT_FALSE(DecodePosition({row.latitude, row.longitude}).has_value()) << row.legend;
 }
 
 }  // namespace

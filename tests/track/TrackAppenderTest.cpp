@@ -47,7 +47,7 @@ struct Track {
 TGpsDataType Sample(int second, const std::string& text = "") {
   TGpsDataType r;
   r.LocalTime = May17(9, 0, second);
-  r.Speed = second;
+  r.Sample.Speed = second;
   if (!text.empty()) r.CustomTexts = {{text, 1}};
   return r;
 }

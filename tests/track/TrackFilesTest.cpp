@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/Paths.h"
 #include "track/BinaryFile.h"
 #include "track/DayFileReader.h"
+#include "track/RecordPosition.h"
 #include "track/TornTail.h"
 #include "track/TrackFiles.h"
 
@@ -40,7 +42,7 @@ std::string DirOf(const TempDir& dir) { return dir.Path() + kPathDelimiter; }
 TGpsDataType Sample(TDateTime local, double speed = 0) {
   TGpsDataType r;
   r.LocalTime = local;
-  r.Speed = speed;
+  r.Sample.Speed = speed;
   return r;
 }
 
@@ -94,26 +96,55 @@ TEST(FillRecord, TakesTheTickValuesAndLeavesTextsAndExtras) {
     TGpsDataType r;
     r.CustomTexts = {{"kept", 4}};
     r.Extra1[0] = 7;
-    FillRecord(r, 45429.5, 0x104, 45429.375, 12.3, row.course, -180);
-    EXPECT_EQ(r.Heading, row.heading) << static_cast<double>(row.course);
+    GpsSample tick;
+    tick.GpsTime = 45429.375;
+    tick.Status = 4;
+    tick.Speed = 12.3L;  // more digits than the record's double keeps
+    tick.Course = row.course;
+    FillRecord(r, 45429.5, tick, -180);
+    EXPECT_EQ(r.Sample.Course, row.heading) << static_cast<double>(row.course);
     EXPECT_EQ(r.LocalTime, 45429.5);
-    EXPECT_EQ(r.GpsTime, 45429.375);
-    EXPECT_EQ(r.Speed, 12.3);
-    EXPECT_EQ(r.Status, 4);  // the low 8 bits
+    EXPECT_EQ(r.Sample.GpsTime, 45429.375);
+    EXPECT_EQ(r.Sample.Speed, 12.3);
+    EXPECT_EQ(r.Sample.Status, 4);
     EXPECT_EQ(r.TzBias, -0.125);
     EXPECT_EQ(r.Extra1[0], 7);
     ASSERT_EQ(r.CustomTexts.size(), 1u);
   }
   TGpsDataType r;
-  FillRecord(r, 0, 0, 0, 0, 0, 330);
+  FillRecord(r, 0, GpsSample(), 330);
   EXPECT_DOUBLE_EQ(r.TzBias, 330.0 / 1440.0);
+}
+
+// The live record keeps the position only where its spare fields can carry
+// it, so that it shows what a record read back from its file would show.
+TEST(FillRecord, KeepsOnlyAPositionTheRecordCanHold) {
+  const struct {
+    const char* legend;
+    std::optional<GeoPosition> given;
+    std::optional<GeoPosition> kept;
+  } rows[] = {
+      {"none", std::nullopt, std::nullopt},
+      {"a place", GeoPosition{55.75, 37.61}, GeoPosition{55.75, 37.61}},
+      {"on the equator", GeoPosition{0, 37.61}, GeoPosition{0, 37.61}},
+      {"the point 0, 0", GeoPosition{0, 0}, std::nullopt},
+      {"beyond the pole", GeoPosition{90.5, 10}, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    GpsSample tick;
+    tick.Position = row.given;
+    TGpsDataType r;
+    SetRecordPosition(r, 1, 2);
+    FillRecord(r, 0, tick, 0);
+    EXPECT_EQ(r.Sample.Position, row.kept) << row.legend;
+  }
 }
 
 TEST(AppendRecord, CreatesTheDayFileAndAppendsInOrder) {
   TempDir dir;
   const TDateTime day = Day(2024, 5, 17);
   TGpsDataType first = Sample(At(day, 23, 59, 59, 900));
-  first.GpsTime = At(day + 1, 0, 0, 2);  // already the next UTC day: the PC's date counts
+  first.Sample.GpsTime = At(day + 1, 0, 0, 2);  // already the next UTC day: the PC's date counts
   first.CustomTexts = {{"abc", 3}};
   AppendRecord(DirOf(dir), first, first.LocalTime);
   const std::string name = GpsDataFileName(DirOf(dir), day);
@@ -301,9 +332,9 @@ TEST(LoadRecords, RecordsInDayOrderWithTheTimeShiftApplied) {
                                ReadLine(GpsDataFileName(DirOf(dir), day), 2) +
                                ReadLine(GpsDataFileName(DirOf(dir), day + 1), 0));
   ASSERT_EQ(loader.Records.size(), 3u);
-  EXPECT_EQ(loader.Records[0]->Speed, 1);
-  EXPECT_EQ(loader.Records[1]->Speed, 2);
-  EXPECT_EQ(loader.Records[2]->Speed, 3);
+  EXPECT_EQ(loader.Records[0]->Sample.Speed, 1);
+  EXPECT_EQ(loader.Records[1]->Sample.Speed, 2);
+  EXPECT_EQ(loader.Records[2]->Sample.Speed, 3);
   // 00:00:01.000 moved back by 1.5 s lies in the day before.
   EXPECT_EQ(DateTimeToMilliseconds(loader.Records[1]->LocalTime),
             DateTimeToMilliseconds(At(day - 1, 23, 59, 59, 500)));
@@ -327,10 +358,10 @@ TEST(LoadRecords, AnUnreadableRecordEndsItsFileOnly) {
   // The bad files make no report line; the good one before them does.
   EXPECT_EQ(loader.Report, ReadLine(GpsDataFileName(DirOf(dir), day - 1), 1));
   ASSERT_EQ(loader.Records.size(), 4u);
-  EXPECT_EQ(loader.Records[0]->Speed, 7);
-  EXPECT_EQ(loader.Records[1]->Speed, 1);
-  EXPECT_EQ(loader.Records[2]->Speed, 2);
-  EXPECT_EQ(loader.Records[3]->Speed, 1);
+  EXPECT_EQ(loader.Records[0]->Sample.Speed, 7);
+  EXPECT_EQ(loader.Records[1]->Sample.Speed, 1);
+  EXPECT_EQ(loader.Records[2]->Sample.Speed, 2);
+  EXPECT_EQ(loader.Records[3]->Sample.Speed, 1);
   ASSERT_EQ(loader.Log.size(), 2u);
   EXPECT_EQ(loader.Log[0].Message,
             Cp1251("При чтении файла ") + bad + Cp1251(" возникла ошибка: Incorrect version"));
@@ -359,7 +390,7 @@ TEST(LoadRecords, ReadsOnWhileRecordsArrive) {
     LoadRecords(
         settings, static_cast<int64_t>(day),
         [&](TGpsDataType&& record) {
-          speeds.push_back(record.Speed);
+          speeds.push_back(record.Sample.Speed);
           if (speeds.size() == 1) {
             AppendRecord(DirOf(dir), Sample(At(day, 9, 0, 1), 2), day);
             AppendRecord(DirOf(dir), Sample(At(day, 9, 0, 2), 3), day);

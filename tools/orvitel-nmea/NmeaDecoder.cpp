@@ -144,11 +144,11 @@ void NmeaDecoder::RmcSentence(const std::string& sentence) {
   FLine += ' ';
   AppendPadded(FLine, FStatus, 1);
   FLine += FFix.Valid ? " 1 " : " 0 ";
-  AppendTime(FLine, FFix.GpsTime);
+  AppendTime(FLine, FFix.Sample.GpsTime);
   FLine += ' ';
-  AppendSixDecimals(FLine, FFix.Speed);
+  AppendSixDecimals(FLine, FFix.Sample.Speed);
   FLine += ' ';
-  AppendSixDecimals(FLine, FFix.Course);
+  AppendSixDecimals(FLine, FFix.Sample.Course);
   FLine += '\n';
   FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
 }

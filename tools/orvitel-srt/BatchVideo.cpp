@@ -7,6 +7,7 @@
 
 #include "SrtOwners.h"
 #include "SubtitleLength.h"
+#include "ToolPlatform.h"
 #include "VideoFileNames.h"
 #include "VideoNameProblem.h"
 #include "core/FileSystem.h"
@@ -111,12 +112,20 @@ VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& set
                    settings.LengthSeconds ? DurationReading{} : ReadVideoDuration(videoPath),
                    settings.Subtitles.Track.VideoFileLength);
   subtitles.Track.VideoFileLength = length.Days;
+  // The tool speaks English: a day file it cannot read is told in its words,
+  // not in the program's log text.
+  subtitles.Unreadable = [&warnings](const std::string& dayFile, const std::string& reason) {
+    if (warnings)
+      warnings("the day file " + dayFile + " cannot be read to its end (" + reason +
+                   "); its records before that are used",
+               kLogErrors);
+  };
   try {
     const SubtitleResult result =
         MakeSubtitles(videoPath, subtitles, [&warnings](const std::string& message, int32_t level) {
           // The tool prints counts of its own: only what is worse than the
-          // writer's report is passed on.
-          if (level < kLogReports && warnings) warnings(message, level);
+          // writer's report is passed on, in the tool's text.
+          if (level < kLogReports && warnings) warnings(TerminalText(message), level);
         });
     if (!result.Decoded) return {VideoOutcome::Skipped, "skipped, the name does not decode"};
     VideoReport report{VideoOutcome::Written,

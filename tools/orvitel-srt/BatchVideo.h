@@ -34,7 +34,7 @@ std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, doub
 // name does not decode; one that is there already is kept unless it is to be
 // replaced, and the video is Kept when every one was. Never throws: an error is a
 // Failed report naming it. Warnings of the writer (a day file that cannot be
-// read) go to the sink.
+// read) go to the sink in the tool's words, as UTF-8.
 VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,
                           const LogSink& warnings);
 

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
                                            " is the one of " + *owner + " above"};
     } else {
       report = SubtitleVideo(video, batch, [&video](const std::string& message, int32_t) {
-        Print(stderr, "orvitel-srt: " + video + ": " + TerminalText(message));
+        Print(stderr, "orvitel-srt: " + video + ": " + message);
       });
       if (report.Outcome == VideoOutcome::Written || report.Outcome == VideoOutcome::Kept)
         owners.Claim(srt, video);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DayFiles.h"
 #include "FileIdentity.h"
 #include "ToolPlatform.h"
 #include "TrackText.h"
@@ -21,12 +22,9 @@
 #include "track/CsvWriter.h"
 #include "track/ExportText.h"
 #include "track/GpxWriter.h"
-#include "track/RecordPosition.h"
 
 namespace orvitel::tools {
 namespace {
-
-constexpr char kDayFileExtension[] = ".gpsdat";
 
 enum class Format { None, Gpx, Csv };
 
@@ -119,39 +117,6 @@ std::optional<ExportOptions> ParseOptions(int argc, char** argv, std::string& pr
   return options;
 }
 
-bool EndsWithDayFileExtension(const std::string& name) {
-  const size_t n = sizeof kDayFileExtension - 1;
-  if (name.size() <= n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = name[name.size() - n + i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != kDayFileExtension[i]) return false;
-  }
-  return true;
-}
-
-bool IsSeparator(char c) { return c == '/' || c == kPathDelimiter; }
-
-// The Windows C run-time finds no directory behind a trailing separator.
-bool IsDirectory(const std::string& path) {
-  std::string bare = path;
-  while (bare.size() > 1 && IsSeparator(bare.back())) bare.pop_back();
-  return DirectoryExists(path) || DirectoryExists(bare);
-}
-
-// The day files of a directory in name order, which is date order.
-std::optional<std::vector<std::string>> DayFilesOf(const std::string& dir) {
-  auto names = ListDirectory(dir);
-  if (!names) return std::nullopt;
-  const bool delimited = IsSeparator(dir.back());
-  const std::string prefix = delimited ? dir : dir + kPathDelimiter;
-  std::sort(names->begin(), names->end());
-  std::vector<std::string> files;
-  for (const std::string& name : *names)
-    if (EndsWithDayFileExtension(name) && FileExists(prefix + name)) files.push_back(prefix + name);
-  return files;
-}
-
 // Both ends are included, to the millisecond; with a range, a record whose
 // local time lies outside the calendar is left out.
 bool InRange(const ExportOptions& options, TDateTime local) {
@@ -159,36 +124,6 @@ bool InRange(const ExportOptions& options, TDateTime local) {
   const std::optional<int64_t> ms = CalendarMilliseconds(local);
   if (!ms) return false;
   return (!options.From || *ms >= *options.From) && (!options.To || *ms <= *options.To);
-}
-
-// Reads records until the file ends or one cannot be read; that one and the
-// rest of the file are reported and left out. False after a report.
-bool LoadDayFile(const std::string& path, const ExportOptions& options,
-                 std::vector<TGpsDataType>& records) {
-  try {
-    TBinaryFile file(path, TBinaryFile::Mode::Read);
-    const int64_t size = file.Size();
-    int64_t count = 0;
-    while (file.Position() < size) {
-      const int64_t at = file.Position();
-      TGpsDataType record;
-      try {
-        record.LoadFromFile(file);
-      } catch (const std::exception& error) {
-        WriteFormatted(stderr,
-                       "%s: record %lld at byte %lld: %s; the rest of the file is skipped\n",
-                       path.c_str(), static_cast<long long>(count + 1), static_cast<long long>(at),
-                       error.what());
-        return false;
-      }
-      ++count;
-      if (InRange(options, record.LocalTime)) records.push_back(std::move(record));
-    }
-    return true;
-  } catch (const std::exception& error) {
-    WriteFormatted(stderr, "%s\n", error.what());
-    return false;
-  }
 }
 
 bool WriteOutput(const std::string& path, const std::string& text) {
@@ -216,7 +151,7 @@ bool WriteOutput(const std::string& path, const std::string& text) {
 // not by their spelling.
 bool RefuseOutput(const std::string& output, const std::vector<std::string>& inputs) {
   if (output.empty()) return false;
-  if (EndsWithDayFileExtension(output)) {
+  if (IsDayFileName(output)) {
     std::fprintf(stderr,
                  "orvitel-track export: -o %s: an export is never written to a day file "
                  "(.gpsdat); nothing written\n",
@@ -243,7 +178,7 @@ bool RefuseOutput(const std::string& output, const std::vector<std::string>& inp
 void ReportUnplaced(const std::vector<TGpsDataType>& records) {
   const size_t unplaced = static_cast<size_t>(std::count_if(
       records.begin(), records.end(),
-      [](const TGpsDataType& record) { return !GetRecordPosition(record).has_value(); }));
+      [](const TGpsDataType& record) { return !record.Sample.Position.has_value(); }));
   if (unplaced == 0) return;
   std::fprintf(stderr,
                "orvitel-track export: %zu of %zu records have no position and are not in the "
@@ -260,25 +195,18 @@ int Export(int argc, char** argv) {
   const std::optional<ExportOptions> options = ParseOptions(argc, argv, problem);
   if (!options) return ExportUsage(problem);
 
-  bool complete = true;
-  std::vector<std::string> inputs;
-  for (const std::string& path : options->Paths) {
-    if (!IsDirectory(path)) {
-      inputs.push_back(path);
-      continue;
-    }
-    const auto files = DayFilesOf(path);
-    if (!files) {
-      WriteFormatted(stderr, "%s: cannot read the directory\n", path.c_str());
-      complete = false;
-      continue;
-    }
-    inputs.insert(inputs.end(), files->begin(), files->end());
-  }
-  if (RefuseOutput(options->Output, inputs)) return kUsageStatus;
+  const DayFileList inputs = ListDayFiles(options->Paths);
+  for (const std::string& problem : inputs.Problems)
+    WriteFormatted(stderr, "%s\n", problem.c_str());
+  if (RefuseOutput(options->Output, inputs.Files)) return kUsageStatus;
 
+  LoadedDays days;
+  for (const std::string& file : inputs.Files) LoadDayFile(file, days);
+  for (const std::string& problem : days.Problems) WriteFormatted(stderr, "%s\n", problem.c_str());
+  const bool complete = inputs.Problems.empty() && days.Problems.empty();
   std::vector<TGpsDataType> records;
-  for (const std::string& file : inputs) complete &= LoadDayFile(file, *options, records);
+  for (TGpsDataType& record : days.Records)
+    if (InRange(*options, record.LocalTime)) records.push_back(std::move(record));
 
   std::ostringstream out;
   if (options->Kind == Format::Gpx) {

@@ -99,7 +99,7 @@ bool ParseInt(const std::string& text, int32_t& value) { return TryStrToInt(text
 bool IsPosition(const std::string& arg) { return arg.rfind(kPositionPrefix, 0) == 0; }
 
 // "pos=lat,lon" into a position within +-90 / +-180 degrees.
-std::optional<TPosition> ParsePosition(const std::string& arg) {
+std::optional<GeoPosition> ParsePosition(const std::string& arg) {
   const std::string text = arg.substr(sizeof kPositionPrefix - 1);
   const size_t comma = text.find(',');
   long double latitude = 0, longitude = 0;
@@ -109,7 +109,7 @@ std::optional<TPosition> ParsePosition(const std::string& arg) {
   TGpsDataType probe;
   if (!SetRecordPosition(probe, static_cast<double>(latitude), static_cast<double>(longitude)))
     return std::nullopt;
-  return TPosition{static_cast<double>(latitude), static_cast<double>(longitude)};
+  return GeoPosition{static_cast<double>(latitude), static_cast<double>(longitude)};
 }
 
 int Add(int argc, char** argv) {
@@ -123,7 +123,11 @@ int Add(int argc, char** argv) {
       (argc > 6 && !ParseInt(argv[6], bias)))
     return Usage();
   TGpsDataType record;
-  FillRecord(record, *local, status, *local + bias / kMinutesPerDay, speed, 0, bias);
+  GpsSample sample;
+  sample.GpsTime = *local + bias / kMinutesPerDay;
+  sample.Status = static_cast<uint8_t>(status);
+  sample.Speed = speed;
+  FillRecord(record, *local, sample, bias);
   for (int i = 7; i < argc; ++i) {
     const std::string entry = argv[i];
     if (IsPosition(entry)) {
@@ -143,7 +147,7 @@ int Add(int argc, char** argv) {
 }
 
 // Where a drive at this speed and course is after the step.
-TPosition Moved(const TPosition& from, double kmPerHour, double course, int32_t stepMs) {
+GeoPosition Moved(const GeoPosition& from, double kmPerHour, double course, int32_t stepMs) {
   constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
   // A degree of longitude shrinks towards the poles; at a pole, never to nothing.
   constexpr double kMinParallelScale = 1e-6;
@@ -161,7 +165,7 @@ int Drive(int argc, char** argv) {
   if (!first) return BadValue("drive", kTimeForm, argv[3]);
   int32_t count = 0, step = 1000;
   if (!first || !ParseInt(argv[4], count)) return Usage();
-  std::optional<TPosition> position;
+  std::optional<GeoPosition> position;
   for (int i = 5; i < argc; ++i) {
     const std::string arg = argv[i];
     if (IsPosition(arg) && !position) {
@@ -180,11 +184,15 @@ int Drive(int argc, char** argv) {
     const double speed =
         std::round(10.0 * 60.0 * std::sin(std::numbers::pi * i / std::max(count, 1))) / 10.0;
     const long double course = std::fmod(90.0L + i * 0.7L, 360.0L);
-    FillRecord(record, local, 4, local + kDefaultBiasMinutes / kMinutesPerDay, speed, course,
-               kDefaultBiasMinutes);
+    GpsSample sample;
+    sample.GpsTime = local + kDefaultBiasMinutes / kMinutesPerDay;
+    sample.Status = 4;
+    sample.Speed = speed;
+    sample.Course = course;
+    FillRecord(record, local, sample, kDefaultBiasMinutes);
     if (position) {
       SetRecordPosition(record, position->Latitude, position->Longitude);
-      position = Moved(*position, speed, record.Heading, step);
+      position = Moved(*position, speed, static_cast<double>(record.Sample.Course), step);
     }
     if (!appender.Append(dir, record, local)) return 1;
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ReportDayFiles.h"
+#include "DayFiles.h"
 #include "ReportPage.h"
 #include "ReportVideos.h"
 #include "ToolPlatform.h"

@@ -17,22 +17,22 @@ double EastOf(double longitude, double reference) {
 
 }  // namespace
 
-LocalProjection::LocalProjection(const std::vector<TPosition>& positions) {
+LocalProjection::LocalProjection(const std::vector<GeoPosition>& positions) {
   if (positions.empty()) return;
   double sum = 0;
-  for (const TPosition& p : positions) sum += p.Latitude;
+  for (const GeoPosition& p : positions) sum += p.Latitude;
   FLatitude = sum / static_cast<double>(positions.size());
   FLongitude = positions.front().Longitude;
   FEastScale = std::cos(FLatitude * kRadiansPerDegree);
 }
 
-PlanePoint LocalProjection::Project(const TPosition& position) const {
+PlanePoint LocalProjection::Project(const GeoPosition& position) const {
   const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
   return {EastOf(position.Longitude, FLongitude) * FEastScale * metresPerDegree,
           (position.Latitude - FLatitude) * metresPerDegree};
 }
 
-double DistanceMetres(const TPosition& a, const TPosition& b) {
+double DistanceMetres(const GeoPosition& a, const GeoPosition& b) {
   const double lat1 = a.Latitude * kRadiansPerDegree;
   const double lat2 = b.Latitude * kRadiansPerDegree;
   const double dLat = lat2 - lat1;

@@ -21,9 +21,9 @@ class LocalProjection {
  public:
   // Centred on the mean latitude of the positions and the longitude of the
   // first; an empty list projects around 0, 0.
-  explicit LocalProjection(const std::vector<TPosition>& positions);
+  explicit LocalProjection(const std::vector<GeoPosition>& positions);
 
-  PlanePoint Project(const TPosition& position) const;
+  PlanePoint Project(const GeoPosition& position) const;
 
  private:
   double FLatitude = 0;
@@ -32,6 +32,6 @@ class LocalProjection {
 };
 
 // The great-circle distance in metres on the mean earth sphere.
-double DistanceMetres(const TPosition& a, const TPosition& b);
+double DistanceMetres(const GeoPosition& a, const GeoPosition& b);
 
 }  // namespace orvitel::tools

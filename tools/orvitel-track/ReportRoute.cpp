@@ -34,9 +34,9 @@ constexpr std::array<const char*, 7> kBandColours = {"#2c7bb6", "#00a6ca", "#00c
 
 std::string Num(double value) { return FormatFixed(value, 1); }
 
-std::vector<TPosition> RunPositions(const std::vector<ReportSample>& samples,
-                                    const std::vector<SampleRun>& runs) {
-  std::vector<TPosition> positions;
+std::vector<GeoPosition> RunPositions(const std::vector<ReportSample>& samples,
+                                      const std::vector<SampleRun>& runs) {
+  std::vector<GeoPosition> positions;
   for (const SampleRun& run : runs)
     for (size_t i = run.First; i <= run.Last; ++i) positions.push_back(*samples[i].Position);
   return positions;
@@ -89,7 +89,7 @@ RouteFrame::RouteFrame(const std::vector<ReportSample>& samples, const std::vect
     : FProjection(RunPositions(samples, runs)) {
   double minEast = 0, maxEast = 0, minNorth = 0, maxNorth = 0;
   bool first = true;
-  for (const TPosition& position : RunPositions(samples, runs)) {
+  for (const GeoPosition& position : RunPositions(samples, runs)) {
     const PlanePoint p = FProjection.Project(position);
     minEast = first ? p.East : std::min(minEast, p.East);
     maxEast = first ? p.East : std::max(maxEast, p.East);
@@ -104,7 +104,7 @@ RouteFrame::RouteFrame(const std::vector<ReportSample>& samples, const std::vect
   FMapHeight = north * FScale;
 }
 
-SvgPoint RouteFrame::ToSvg(const TPosition& position) const {
+SvgPoint RouteFrame::ToSvg(const GeoPosition& position) const {
   const PlanePoint p = FProjection.Project(position);
   return {kWidth / 2 + (p.East - FCentre.East) * FScale,
           kMargin + FMapHeight / 2 - (p.North - FCentre.North) * FScale};

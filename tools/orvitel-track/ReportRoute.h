@@ -21,7 +21,7 @@ class RouteFrame {
  public:
   RouteFrame(const std::vector<ReportSample>& samples, const std::vector<SampleRun>& runs);
 
-  SvgPoint ToSvg(const TPosition& position) const;
+  SvgPoint ToSvg(const GeoPosition& position) const;
   double Width() const;
   double Height() const;  // the drawing, with the row of the scale and legend
   double MapHeight() const;

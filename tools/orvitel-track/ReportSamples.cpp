@@ -41,10 +41,11 @@ std::vector<ReportSample> SamplesOf(const std::vector<TGpsDataType>& records) {
     if (!ms) continue;
     ReportSample sample;
     sample.TimeMs = *ms;
-    const bool usableSpeed = std::isfinite(record.Speed) && record.Speed >= 0;
-    sample.Fix = record.Status == gsFixOk && usableSpeed;
-    sample.Speed = usableSpeed ? record.Speed : 0;
-    sample.Position = GetRecordPosition(record);
+    const double speed = static_cast<double>(record.Sample.Speed);
+    const bool usableSpeed = std::isfinite(speed) && speed >= 0;
+    sample.Fix = record.Sample.Status == gsFixOk && usableSpeed;
+    sample.Speed = usableSpeed ? speed : 0;
+    sample.Position = record.Sample.Position;
     samples.push_back(sample);
   }
   std::stable_sort(

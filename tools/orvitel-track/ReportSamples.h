@@ -18,7 +18,7 @@ struct ReportSample {
   int64_t TimeMs = 0;  // local time, milliseconds as CalendarMilliseconds counts
   double Speed = 0;    // km/h
   bool Fix = false;    // a fix and a usable speed
-  std::optional<TPosition> Position;
+  std::optional<GeoPosition> Position;
 };
 
 // Records whose local time is no calendar time are left out; the rest are

@@ -40,10 +40,11 @@ std::string Hex(const std::array<uint8_t, 10>& bytes) {
 
 std::string DescribeRecord(const TGpsDataType& r) {
   char numbers[160];
-  std::snprintf(numbers, sizeof numbers, " %.17g %.17g %u %.17g ", r.Speed, r.Heading,
-                static_cast<unsigned>(r.Status), r.TzBias);
-  std::string line = FormatTimestamp(r.LocalTime) + " " + FormatTimestamp(r.GpsTime) + numbers +
-                     Hex(r.Extra1) + " " + Hex(r.Extra2);
+  std::snprintf(numbers, sizeof numbers, " %.17g %.17g %u %.17g ",
+                static_cast<double>(r.Sample.Speed), static_cast<double>(r.Sample.Course),
+                static_cast<unsigned>(r.Sample.Status), r.TzBias);
+  std::string line = FormatTimestamp(r.LocalTime) + " " + FormatTimestamp(r.Sample.GpsTime) +
+                     numbers + Hex(r.Extra1) + " " + Hex(r.Extra2);
   for (const TCustomText& entry : r.CustomTexts)
     line += " " + std::to_string(entry.Index) + ":" + entry.Text;
   return line;

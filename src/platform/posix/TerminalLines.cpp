@@ -36,10 +36,8 @@ ReceiverView ReceiverNow(TOrvitel& form, const PosixPlatform& platform) {
   ReceiverView view;
   view.Port = platform.LastPortAttempt();
   if (form.FComThread) {
-    long double speed = 0;
-    long double course = 0;
-    TDateTime gpsTime = 0;
-    view.Fix = form.FComThread->GetData(speed, course, gpsTime);
+    GpsSample sample;
+    view.Fix = form.FComThread->GetData(sample);
     view.Status = form.FComThread->FStatus.load();
   }
   return view;

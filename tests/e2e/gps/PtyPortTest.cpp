@@ -171,10 +171,9 @@ TEST_F(ReaderOnPty, CaptureGivesAFixAndAnUnpluggedPortIsNoticed) {
   pty.Write(ReadCapture("fix.nmea"));
   // The capture's last sentence carries the only course.
   ASSERT_TRUE(WaitFor([&] {
-    long double speed, course;
-    TDateTime time;
-    Reader->GetData(speed, course, time);
-    return course == 12.5L;
+    GpsSample sample;
+    Reader->GetData(sample);
+    return sample.Course == 12.5L;
   }));
   EXPECT_EQ(Status(), gsFixOk);
 

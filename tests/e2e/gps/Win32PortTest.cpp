@@ -43,9 +43,8 @@ TEST_F(Win32Port, FedPortGivesAFix) {
   ASSERT_TRUE(WaitFor([&] { return Status() == gsFixOk; }));
   // The capture's last sentence carries the only course.
   ASSERT_TRUE(WaitFor([&] {
-    long double speed, course;
-    TDateTime time;
-    return Reader->GetData(speed, course, time) && course == 12.5L;
+    GpsSample sample;
+    return Reader->GetData(sample) && sample.Course == 12.5L;
   }));
 }
 

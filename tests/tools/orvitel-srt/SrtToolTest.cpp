@@ -245,5 +245,29 @@ TEST(SrtOwners, OneSrtFileHoweverItIsSpelled) {
   EXPECT_FALSE(owners.OwnerOf(dir.File("CAM2_X.srt")).has_value());
 }
 
+// The tool words a day file it cannot read in English, naming the file, and
+// the program's log text (Russian, code page 1251) never reaches it.
+TEST(SubtitleVideo, ADayFileThatCannotBeReadIsToldInTheToolsWords) {
+  TempDir dir;
+  const std::string track = dir.Path() + kPathDelimiter;
+  TDateTime start = 0;
+  ASSERT_TRUE(TryEncodeDate(2024, 5, 17, start));
+  const std::string dayFile = GpsDataFileName(track, start);
+  dir.Write(ExtractFileName(dayFile), std::string(1, '\x09') + std::string(120, 'x'));
+  dir.Write("CAM1_240517_134501_250.avi", "");
+  BatchSettings settings;
+  settings.LengthSeconds = 2;
+  settings.Subtitles.Track.Dir = track;
+  std::vector<std::string> warnings;
+  const VideoReport report = SubtitleVideo(
+      dir.File("CAM1_240517_134501_250.avi"), settings,
+      [&warnings](const std::string& message, int32_t) { warnings.push_back(message); });
+  EXPECT_EQ(report.Outcome, VideoOutcome::Written) << report.Line;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "the day file " + dayFile +
+                             " cannot be read to its end (Incorrect version); its records before "
+                             "that are used");
+}
+
 }  // namespace
 }  // namespace orvitel::tools

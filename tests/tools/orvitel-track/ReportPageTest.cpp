@@ -33,7 +33,13 @@ void AddRecords(const std::string& dir, int first, int count, int status, bool p
   for (int s = first; s < first + count; ++s) {
     TGpsDataType record;
     const TDateTime local = kNoon + s * kOneSecond;
-    FillRecord(record, local, status, local - 3.0 / 24, speed >= 0 ? speed : 40 + s % 30, 90, -180);
+    FillRecord(record, local,
+               GpsSample{local - 3.0 / 24,
+                         static_cast<uint8_t>(status),
+                         speed >= 0 ? speed : 40 + s % 30,
+                         90,
+                         {}},
+               -180);
     if (positions && status == gsFixOk) SetRecordPosition(record, 60.0, 30.0 + s * 0.0002);
     AppendRecord(dir, record, local);
   }
@@ -111,7 +117,9 @@ TEST(ReportPage, AWholeDayAtOneRecordASecondStaysSmallAndKeepsItsTopSpeed) {
   for (int s = 0; s < 86400; ++s) {
     TGpsDataType record;
     const TDateTime local = 45429.0 + s * kOneSecond;
-    FillRecord(record, local, gsFixOk, local, s == 50000 ? 199.0 : 50.0, 90, -180);
+    FillRecord(record, local,
+               GpsSample{local, static_cast<uint8_t>(gsFixOk), s == 50000 ? 199.0 : 50.0, 90, {}},
+               -180);
     SetRecordPosition(record, 60.0 + 0.001 * std::sin(s / 100.0), 30.0 + s * 0.00005);
     bytes += record.Serialize();
   }

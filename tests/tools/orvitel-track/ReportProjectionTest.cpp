@@ -12,7 +12,7 @@ namespace {
 
 // 1 km along the meridian and 1 km along the parallel, measured on the
 // sphere the tool measures distances on, from the corner at lat, lon.
-std::vector<TPosition> KilometreSquare(double lat, double lon) {
+std::vector<GeoPosition> KilometreSquare(double lat, double lon) {
   const double north = 1000.0 / DistanceMetres({0, 0}, {1, 0});
   // Find the longitude step of 1 km at the middle latitude by bisection on
   // the distance itself, so the test does not restate the projection.
@@ -29,10 +29,10 @@ std::vector<TPosition> KilometreSquare(double lat, double lon) {
 }  // namespace
 
 TEST(ReportProjection, AKilometreSquareAtSixtyNorthDrawsAsASquare) {
-  const std::vector<TPosition> square = KilometreSquare(59.9955, 30.0);
+  const std::vector<GeoPosition> square = KilometreSquare(59.9955, 30.0);
   const LocalProjection projection(square);
   std::vector<PlanePoint> p;
-  for (const TPosition& corner : square) p.push_back(projection.Project(corner));
+  for (const GeoPosition& corner : square) p.push_back(projection.Project(corner));
   const double width = p[1].East - p[0].East;
   const double height = p[3].North - p[0].North;
   EXPECT_NEAR(width, 1000.0, 1.0);
@@ -46,7 +46,7 @@ TEST(ReportProjection, AKilometreSquareAtSixtyNorthDrawsAsASquare) {
 
   // And the drawing keeps the shape: equal sides in the SVG, y growing south.
   std::vector<ReportSample> samples;
-  for (const TPosition& corner : square) samples.push_back({0, 50, true, corner});
+  for (const GeoPosition& corner : square) samples.push_back({0, 50, true, corner});
   const std::vector<SampleRun> runs{{0, samples.size() - 1}};
   const RouteFrame frame(samples, runs);
   const SvgPoint a = frame.ToSvg(square[0]), b = frame.ToSvg(square[1]), d = frame.ToSvg(square[3]);

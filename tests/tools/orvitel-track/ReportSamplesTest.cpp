@@ -30,7 +30,7 @@ std::vector<ReportSample> SamplesFrom(const std::vector<Step>& steps) {
   std::vector<ReportSample> samples;
   for (const Step& s : steps) {
     ReportSample sample{kDayMs + s.Ms, 30, s.Kind != 'n', std::nullopt};
-    if (s.Kind == 'F') sample.Position = TPosition{60, 30 + static_cast<double>(s.Ms) * 1e-8};
+    if (s.Kind == 'F') sample.Position = GeoPosition{60, 30 + static_cast<double>(s.Ms) * 1e-8};
     samples.push_back(sample);
   }
   return samples;
@@ -92,12 +92,17 @@ TEST(ReportRuns, LinesBreakAtGapsOverTenSecondsAndWhereTheFixIsLost) {
 
 TEST(ReportRuns, RecordsBecomeSamplesInTimeOrderWithoutTheUnusable) {
   std::vector<TGpsDataType> records(5);
-  FillRecord(records[0], kDay + 2 * kOneSecond, gsFixOk, kDay, 50, 0, -180);
-  FillRecord(records[1], kDay + 1 * kOneSecond, gsFixOk, kDay, 40, 0, -180);
+  FillRecord(records[0], kDay + 2 * kOneSecond,
+             GpsSample{kDay, static_cast<uint8_t>(gsFixOk), 50, 0, {}}, -180);
+  FillRecord(records[1], kDay + 1 * kOneSecond,
+             GpsSample{kDay, static_cast<uint8_t>(gsFixOk), 40, 0, {}}, -180);
   SetRecordPosition(records[1], 59.9, 30.3);
-  FillRecord(records[2], 0, gsFixOk, 0, 40, 0, -180);  // no local time: left out
-  FillRecord(records[3], kDay + 3 * kOneSecond, gsFixOk, kDay, std::nan(""), 0, -180);
-  FillRecord(records[4], kDay + 4 * kOneSecond, gsNoFix, kDay, 12, 0, -180);
+  FillRecord(records[2], 0, GpsSample{0, static_cast<uint8_t>(gsFixOk), 40, 0, {}},
+             -180);  // no local time: left out
+  FillRecord(records[3], kDay + 3 * kOneSecond,
+             GpsSample{kDay, static_cast<uint8_t>(gsFixOk), std::nan(""), 0, {}}, -180);
+  FillRecord(records[4], kDay + 4 * kOneSecond,
+             GpsSample{kDay, static_cast<uint8_t>(gsNoFix), 12, 0, {}}, -180);
   const std::vector<ReportSample> samples = SamplesOf(records);
   ASSERT_EQ(samples.size(), 4u);
   EXPECT_EQ(samples[0].TimeMs, kDayMs + 1000);
@@ -137,9 +142,9 @@ TEST(ReportSummary, FiguresCountOnlyWhatTheRunsCover) {
   // a position at 90 km/h.
   std::vector<ReportSample> samples;
   for (int s = 0; s <= 10; ++s)
-    samples.push_back({kDayMs + s * 1000, 36, true, TPosition{60 + s * 0.0001, 30}});
-  samples.push_back({kDayMs + 70000, 0.5, true, TPosition{61, 30}});
-  samples.push_back({kDayMs + 71000, 0.5, true, TPosition{61, 30}});
+    samples.push_back({kDayMs + s * 1000, 36, true, GeoPosition{60 + s * 0.0001, 30}});
+  samples.push_back({kDayMs + 70000, 0.5, true, GeoPosition{61, 30}});
+  samples.push_back({kDayMs + 71000, 0.5, true, GeoPosition{61, 30}});
   samples.push_back({kDayMs + 72000, 0, false, std::nullopt});
   samples.push_back({kDayMs + 73000, 90, true, std::nullopt});
   const DaySummary s = SummariseDay(samples);

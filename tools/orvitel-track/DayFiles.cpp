@@ -1,4 +1,4 @@
-#include "ReportDayFiles.h"
+#include "DayFiles.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,6 +15,8 @@ constexpr char kDayFileExtension[] = ".gpsdat";
 
 bool IsSeparator(char c) { return c == '/' || c == kPathDelimiter; }
 
+}  // namespace
+
 bool IsDayFileName(const std::string& name) {
   const size_t n = sizeof kDayFileExtension - 1;
   if (name.size() <= n) return false;
@@ -26,6 +28,8 @@ bool IsDayFileName(const std::string& name) {
   return true;
 }
 
+namespace {
+
 // The Windows C run-time finds no directory behind a trailing separator.
 bool IsDirectory(const std::string& path) {
   std::string bare = path;
@@ -33,7 +37,9 @@ bool IsDirectory(const std::string& path) {
   return DirectoryExists(path) || DirectoryExists(bare);
 }
 
-void LoadFile(const std::string& path, LoadedDays& days) {
+}  // namespace
+
+void LoadDayFile(const std::string& path, LoadedDays& days) {
   days.Files.push_back(path);
   try {
     TBinaryFile file(path, TBinaryFile::Mode::Read);
@@ -57,25 +63,31 @@ void LoadFile(const std::string& path, LoadedDays& days) {
   }
 }
 
-}  // namespace
-
-LoadedDays LoadDays(const std::vector<std::string>& paths) {
-  LoadedDays days;
+DayFileList ListDayFiles(const std::vector<std::string>& paths) {
+  DayFileList list;
   for (const std::string& path : paths) {
     if (!IsDirectory(path)) {
-      LoadFile(path, days);
+      list.Files.push_back(path);
       continue;
     }
     auto names = ListDirectory(path);
     if (!names) {
-      days.Problems.push_back(path + ": cannot read the directory");
+      list.Problems.push_back(path + ": cannot read the directory");
       continue;
     }
     std::sort(names->begin(), names->end());
     const std::string prefix = IsSeparator(path.back()) ? path : path + kPathDelimiter;
     for (const std::string& name : *names)
-      if (IsDayFileName(name) && FileExists(prefix + name)) LoadFile(prefix + name, days);
+      if (IsDayFileName(name) && FileExists(prefix + name)) list.Files.push_back(prefix + name);
   }
+  return list;
+}
+
+LoadedDays LoadDays(const std::vector<std::string>& paths) {
+  DayFileList list = ListDayFiles(paths);
+  LoadedDays days;
+  days.Problems = std::move(list.Problems);
+  for (const std::string& file : list.Files) LoadDayFile(file, days);
   return days;
 }
 
