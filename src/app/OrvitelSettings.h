@@ -12,6 +12,7 @@
 
 #include "gps/RmcTalkers.h"
 #include "subtitles/SrtEncoding.h"
+#include "subtitles/SubtitleFormats.h"
 #include "subtitles/TextSlots.h"
 #include "track/LogSink.h"
 
@@ -46,6 +47,8 @@ struct TOrvitelSettings {
   // Dates older than the program are moved on by whole 1024 weeks.
   bool FWeekRollover = true;
   SrtEncoding FSrtEncoding = SrtEncoding::Cp1251;  // of the SRT files written
+  // The sidecars video-file mode and orvitel-srt write for a video.
+  SubtitleFormats FSubtitleFormats{SubtitleFormat::Srt};
 
   bool operator==(const TOrvitelSettings&) const = default;
 };
@@ -57,10 +60,11 @@ using ProfileLookup =
 // What the reader found wrong with a value. The program logs it in its own
 // words (SettingsLogLines); a tool renders the same facts in its own.
 enum class SettingsProblem {
-  PortNotSet,      // no Port: the program quits, a tool that needs no port ignores it
-  NotANumber,      // Key's Value does not convert; Taken is used instead
-  BadRmcTalkers,   // Value is no list of talker IDs; Taken is used instead
-  BadSrtEncoding,  // Value names no encoding; Taken is used instead
+  PortNotSet,          // no Port: the program quits, a tool that needs no port ignores it
+  NotANumber,          // Key's Value does not convert; Taken is used instead
+  BadRmcTalkers,       // Value is no list of talker IDs; Taken is used instead
+  BadSrtEncoding,      // Value names no encoding; Taken is used instead
+  BadSubtitleFormats,  // Value is no list of formats; Taken is used instead
 };
 
 struct SettingsMessage {

@@ -59,6 +59,9 @@ void TOrvitel::ReadSettings() {
   WriteLog("RmcTalkers=" + talkers, kLogReports);
   WriteLog("Command line:" + FArguments.at(0), kLogReports);
   WriteLog(std::string("SrtEncoding=") + SrtEncodingName(s.FSrtEncoding), kLogReports);
+  // The default, SRT alone, keeps the log as it always was.
+  if (s.FSubtitleFormats != SubtitleFormats{SubtitleFormat::Srt})
+    WriteLog("SubtitleFormats=" + SubtitleFormatsText(s.FSubtitleFormats), kLogReports);
   if (source.Encoding)
     WriteLog(Cp1251("Кодировка файла настроек: ") + IniEncodingLogName(*source.Encoding),
              kLogReports);

@@ -30,6 +30,9 @@ std::vector<std::string> SettingsLogLines(const SettingsMessage& message) {
     case SettingsProblem::BadSrtEncoding:
       return {Cp1251("Ошибка: '") + message.Value +
               "' is not a valid SrtEncoding (cp1251 or utf-8), " + message.Taken + " is used"};
+    case SettingsProblem::BadSubtitleFormats:
+      return {Cp1251("Ошибка: неверный список SubtitleFormats '") + message.Value +
+              Cp1251("' (srt, vtt, ass, gpx, csv через запятую), используется ") + message.Taken};
   }
   return {};
 }

@@ -152,6 +152,17 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
                                {},
                                kLogErrors});
   }
+  const std::string formats = ini.ReadString("General", "SubtitleFormats", "");
+  if (const auto list = ParseSubtitleFormats(formats)) {
+    s.FSubtitleFormats = *list;
+  } else if (!formats.empty()) {
+    result.Messages.push_back({SettingsProblem::BadSubtitleFormats,
+                               "SubtitleFormats",
+                               formats,
+                               SubtitleFormatsText(s.FSubtitleFormats),
+                               {},
+                               kLogErrors});
+  }
   return result;
 }
 

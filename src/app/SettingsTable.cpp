@@ -51,6 +51,9 @@ constexpr std::array kSettings = {
                "1: set the PC clock from GPS time when Windows is about to suspend; 0: do not."},
     SettingRow{"General", "SrtEncoding", "cp1251",
                "SRT files in cp1251, or in utf-8 with a byte-order mark for players that need it."},
+    SettingRow{"General", "SubtitleFormats", "srt",
+               "Sidecars written for a video, a comma list of srt, vtt (browsers), ass (styled), "
+               "gpx and csv (the clip's track)."},
 };
 
 }  // namespace

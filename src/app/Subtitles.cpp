@@ -39,6 +39,7 @@ SubtitleResult TOrvitel::MakeSubtitles(const std::string& videoPath) {
   for (int n = 1; n <= kTextSlots; ++n) settings.Texts[n] = Settings.FTexts[n];
   settings.Template = ContextOf(*this);
   settings.Encoding = Settings.FSrtEncoding;
+  settings.Formats = Settings.FSubtitleFormats;
   return orvitel::MakeSubtitles(
       videoPath, settings,
       [this](const std::string& message, int32_t level) { WriteLog(message, level); });

@@ -1,8 +1,11 @@
 #include "subtitles/MakeSubtitles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/Cp1251.h"
 #include "core/Numbers.h"
@@ -10,11 +13,32 @@
 #include "subtitles/CueTimeline.h"
 #include "subtitles/Sidecar.h"
 #include "subtitles/VideoFileName.h"
+#include "video/FrameSize.h"
 
 namespace orvitel {
 namespace {
 
 const std::string kCrLf = "\r\n";
+
+bool Writes(const SubtitleSettings& settings, SubtitleFormat format) {
+  return std::find(settings.Formats.begin(), settings.Formats.end(), format) !=
+         settings.Formats.end();
+}
+
+SidecarOptions OptionsOf(const std::string& videoPath, const SubtitleSettings& settings) {
+  SidecarOptions options;
+  options.Encoding = settings.Encoding;
+  options.TimeShift = settings.Track.TimeShift;
+  options.Layout.Camera = ExtractFileName(videoPath)[kCameraDigitAt] - '0';
+  // Only the ASS file's picture needs the video opened.
+  if (Writes(settings, SubtitleFormat::Ass)) {
+    if (const std::optional<FrameSize> size = ReadVideoFrameSize(videoPath)) {
+      options.Layout.Width = size->Width;
+      options.Layout.Height = size->Height;
+    }
+  }
+  return options;
+}
 
 }  // namespace
 
@@ -38,7 +62,7 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
   SubtitleResult result;
   result.Decoded = true;
   CueTimeline timeline(start, settings.Track.VideoFileLength);
-  std::unique_ptr<SubtitleOutput> output;
+  std::vector<std::unique_ptr<SubtitleOutput>> outputs;
   const auto reportUnshown = [&] {
     if (timeline.Made().Unshown > 0)
       logText += Cp1251("Записей, которые не удалось показать: ") +
@@ -53,17 +77,28 @@ SubtitleResult MakeSubtitles(const std::string& videoPath, const SubtitleSetting
         settings.Unreadable);
     logText += report;
 
-    output = CreateSidecar(videoPath, SubtitleFormat::Srt, settings.Encoding);
-    timeline.Make(text, settings.Template, [&](const SubtitleCue& cue) { output->Cue(cue); });
-    output->Close();
+    const SidecarOptions options = OptionsOf(videoPath, settings);
+    for (const SubtitleFormat format : settings.Formats) {
+      outputs.push_back(CreateSidecar(videoPath, format, options));
+      result.Written.push_back(SidecarPath(videoPath, format));
+    }
+    timeline.Make(text, settings.Template, [&](const SubtitleCue& cue) {
+      for (const auto& output : outputs) output->Cue(cue);
+    });
+    for (const auto& output : outputs) output->Close();
     reportUnshown();
     const CueTimeline::Counts& made = timeline.Made();
     result.Entries = made.WithData + made.WithoutData;
     result.WithData = made.WithData;
     logText += Cp1251("Записано ") + IntToStr(result.Entries) + Cp1251(" элементов. Из них ") +
                IntToStr(result.WithData) + Cp1251(" содержат GPS данные");
+    // One SRT file, as always, needs no line of its own.
+    if (settings.Formats != SubtitleFormats{SubtitleFormat::Srt}) {
+      logText += kCrLf + Cp1251("Файлы:");
+      for (const std::string& path : result.Written) logText += " " + ExtractFileName(path);
+    }
   } catch (...) {
-    if (output) output->Abandon();
+    for (const auto& output : outputs) output->Abandon();
     reportUnshown();
     log(logText, kLogReports);
     throw;

@@ -5,6 +5,8 @@
 
 #include "core/Paths.h"
 #include "subtitles/SrtOutput.h"
+#include "subtitles/TrackSidecarWriter.h"
+#include "subtitles/VttWriter.h"
 #include "track/BinaryFile.h"
 
 namespace orvitel {
@@ -23,7 +25,13 @@ class SidecarFile final : public SubtitleOutput::File {
 };
 
 using OutputMaker = std::unique_ptr<SubtitleOutput> (*)(std::unique_ptr<SubtitleOutput::File>,
-                                                        SrtEncoding);
+                                                        const SidecarOptions&);
+
+template <typename Writer, typename... Args>
+std::unique_ptr<SubtitleOutput> WrittenBy(std::unique_ptr<SubtitleOutput::File> file,
+                                          Args... args) {
+  return std::make_unique<SubtitleOutput>(std::move(file), std::make_unique<Writer>(args...));
+}
 
 // A format is a row: its file name extension and the output of its writer.
 struct FormatRow {
@@ -31,11 +39,29 @@ struct FormatRow {
   const char* Extension;
   OutputMaker MakeOutput;
 };
-constexpr std::array<FormatRow, 1> kFormats = {{
+constexpr std::array<FormatRow, 5> kFormats = {{
     {SubtitleFormat::Srt, ".srt",
      [](std::unique_ptr<SubtitleOutput::File> file,
-        SrtEncoding encoding) -> std::unique_ptr<SubtitleOutput> {
-       return std::make_unique<SrtOutput>(std::move(file), encoding);
+        const SidecarOptions& options) -> std::unique_ptr<SubtitleOutput> {
+       return std::make_unique<SrtOutput>(std::move(file), options.Encoding);
+     }},
+    {SubtitleFormat::Vtt, ".vtt",
+     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions&) {
+       return WrittenBy<VttWriter>(std::move(file));
+     }},
+    {SubtitleFormat::Ass, ".ass",
+     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions& options) {
+       return WrittenBy<AssWriter>(std::move(file), options.Layout);
+     }},
+    {SubtitleFormat::Gpx, ".gpx",
+     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions& options) {
+       return WrittenBy<TrackSidecarWriter>(std::move(file), TrackSidecarWriter::Kind::Gpx,
+                                            options.TimeShift);
+     }},
+    {SubtitleFormat::Csv, ".csv",
+     [](std::unique_ptr<SubtitleOutput::File> file, const SidecarOptions& options) {
+       return WrittenBy<TrackSidecarWriter>(std::move(file), TrackSidecarWriter::Kind::Csv,
+                                            options.TimeShift);
      }},
 }};
 
@@ -52,9 +78,9 @@ std::string SidecarPath(const std::string& videoPath, SubtitleFormat format) {
 }
 
 std::unique_ptr<SubtitleOutput> CreateSidecar(const std::string& videoPath, SubtitleFormat format,
-                                              SrtEncoding encoding) {
+                                              const SidecarOptions& options) {
   return RowOf(format).MakeOutput(std::make_unique<SidecarFile>(SidecarPath(videoPath, format)),
-                                  encoding);
+                                  options);
 }
 
 }  // namespace orvitel

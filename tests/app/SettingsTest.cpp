@@ -256,6 +256,41 @@ TEST(Settings, SrtEncodingIsOneOfTwoNamesAndAnythingElseFallsBackToCp1251) {
             std::string::npos);
 }
 
+// The default keeps the log's lines as they were; a misspelt list keeps SRT
+// alone and says so.
+TEST(Settings, SubtitleFormatsIsACommaListAndAnythingElseKeepsSrtAlone) {
+  using F = SubtitleFormat;
+  const struct {
+    const char* ini;
+    SubtitleFormats expected;
+    const char* logged;  // nullptr: no line
+    bool complaint;
+  } rows[] = {
+      {"", {F::Srt}, nullptr, false},
+      {"SubtitleFormats=srt\n", {F::Srt}, nullptr, false},
+      {"SubtitleFormats=srt, VTT,ass\n", {F::Srt, F::Vtt, F::Ass}, "srt,vtt,ass", false},
+      {"SubtitleFormats=gpx\n", {F::Gpx}, "gpx", false},
+      {"SubtitleFormats=srt vtt\n", {F::Srt}, nullptr, true},
+  };
+  for (const auto& row : rows) {
+    SettingsRun run("[GPS]\nPort=3\n[General]\n" + std::string(row.ini));
+    EXPECT_EQ(run.form->Settings.FSubtitleFormats, row.expected) << row.ini;
+    const std::string log = run.Log();
+    EXPECT_EQ(log.find(": SubtitleFormats=") != std::string::npos, row.logged != nullptr)
+        << row.ini;
+    if (row.logged) {
+      EXPECT_NE(log.find(std::string(": SubtitleFormats=") + row.logged + "\r\n"),
+                std::string::npos)
+          << row.ini;
+    }
+    EXPECT_EQ(log.find(Cp1251("Ошибка: ")) != std::string::npos, row.complaint) << row.ini;
+  }
+  SettingsRun misspelt("[GPS]\nPort=3\n[General]\nSubtitleFormats=srt vtt\n");
+  EXPECT_NE(misspelt.Log().find(Cp1251("Ошибка: неверный список SubtitleFormats 'srt vtt' (srt, "
+                                       "vtt, ass, gpx, csv через запятую), используется srt\r\n")),
+            std::string::npos);
+}
+
 TEST(Settings, PortValueIsAppendedToTheDevicePrefix) {
   SettingsRun run(std::string("[GPS]\nPort=COM3\n"));
   EXPECT_EQ(run.form->Settings.FPortName, "\\\\.\\comCOM3");

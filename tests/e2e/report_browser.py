@@ -29,7 +29,7 @@ LOCAL_SCHEMES = ("file:", "data:", "blob:", "about:")
 
 
 class Browser:
-    def __init__(self, profile):
+    def __init__(self, profile, extra_args=()):
         exe = shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             sys.exit("missing chromium: run scripts/setup.sh")
@@ -39,6 +39,8 @@ class Browser:
                 # Nothing can leave the machine: no name resolves, no proxy answers.
                 "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9",
                 "--window-size=1100,900", "--mute-audio", "about:blank"]
+        # A later switch of the same name replaces an earlier one.
+        args[-1:-1] = list(extra_args)
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         to_browser_r, self._to_browser = os.pipe()

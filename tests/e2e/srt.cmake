@@ -18,3 +18,14 @@ if(WIN32)
   # rewrites in the prefix when a process starts under another locale.
   set_tests_properties(e2e_srt_reader e2e_srt_batch PROPERTIES RUN_SERIAL TRUE)
 endif()
+
+# The five sidecars of one clip read by ffprobe/ffmpeg, libass, Chromium,
+# GPSBabel, gpxpy and Python's csv.
+add_test(NAME e2e_sidecars
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sidecars.sh $<TARGET_FILE:orvitel>
+    $<TARGET_FILE:orvitel-track> $<TARGET_FILE:orvitel-srt>
+    ${CMAKE_BINARY_DIR}/sidecars-screenshot.png ${orvitel_srt_runner})
+set_tests_properties(e2e_sidecars PROPERTIES TIMEOUT 240)
+if(WIN32)
+  set_tests_properties(e2e_sidecars PROPERTIES RUN_SERIAL TRUE)
+endif()

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "SrtOwners.h"
 #include "SubtitleLength.h"
@@ -37,6 +39,25 @@ std::string WithNativeDelimiters(std::string path) {
   return path;
 }
 
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// An SRT file alone is reported as always; more formats name each file.
+std::string WrittenNote(const SubtitleFormats& asked, const SubtitleResult& result,
+                        const std::vector<std::string>& replaced, const std::string& keptNote) {
+  if (asked == SubtitleFormats{SubtitleFormat::Srt})
+    return replaced.empty() ? "" : ", replaced the existing SRT";
+  std::vector<std::string> written;
+  for (const std::string& path : result.Written) written.push_back(ExtractFileName(path));
+  std::string note = ", wrote " + JoinNames(written);
+  if (!replaced.empty()) note += " (replaced " + JoinNames(replaced) + ")";
+  if (!keptNote.empty()) note += "; " + keptNote;
+  return note;
+}
+
 }  // namespace
 
 std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, double lengthDays) {
@@ -64,17 +85,32 @@ VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& set
   const TDateTime start = DecodeVideoFileName(name);
   if (start == 0)
     return {VideoOutcome::Skipped, "skipped, the name does not decode: " + VideoNameProblem(name)};
-  const std::string srtPath = SidecarPath(videoPath, SubtitleFormat::Srt);
-  const bool exists = PathInfoOf(srtPath).Kind != PathKind::None;
-  if (exists && !settings.Force)
-    return {VideoOutcome::Kept,
-            "kept the existing " + ExtractFileName(srtPath) + " (--force replaces it)"};
+  // Each sidecar is kept or replaced on its own; only the missing or
+  // replaced ones are written.
+  SubtitleSettings subtitles = settings.Subtitles;
+  subtitles.Formats.clear();
+  std::vector<std::string> kept;
+  std::vector<std::string> replaced;
+  for (const SubtitleFormat format : settings.Subtitles.Formats) {
+    const std::string path = SidecarPath(videoPath, format);
+    const bool exists = PathInfoOf(path).Kind != PathKind::None;
+    if (exists && !settings.Force) {
+      kept.push_back(ExtractFileName(path));
+      continue;
+    }
+    if (exists) replaced.push_back(ExtractFileName(path));
+    subtitles.Formats.push_back(format);
+  }
+  const std::string keptNote = kept.empty() ? std::string()
+                                            : "kept the existing " + JoinNames(kept) +
+                                                  " (--force replaces " +
+                                                  (kept.size() == 1 ? "it" : "them") + ")";
+  if (subtitles.Formats.empty()) return {VideoOutcome::Kept, keptNote};
 
   const SubtitleLength length =
       ChooseLength(settings.LengthSeconds,
                    settings.LengthSeconds ? DurationReading{} : ReadVideoDuration(videoPath),
                    settings.Subtitles.Track.VideoFileLength);
-  SubtitleSettings subtitles = settings.Subtitles;
   subtitles.Track.VideoFileLength = length.Days;
   // The tool speaks English: a day file it cannot read is told in its words,
   // not in the program's log text.
@@ -92,10 +128,10 @@ VideoReport SubtitleVideo(const std::string& namedPath, const BatchSettings& set
           if (level < kLogReports && warnings) warnings(TerminalText(message), level);
         });
     if (!result.Decoded) return {VideoOutcome::Skipped, "skipped, the name does not decode"};
-    VideoReport report{VideoOutcome::Written, IntToStr(result.Entries) + " entries, " +
-                                                  IntToStr(result.WithData) + " with GPS data (" +
-                                                  LengthNote(length) + ")" +
-                                                  (exists ? ", replaced the existing SRT" : "")};
+    VideoReport report{VideoOutcome::Written,
+                       IntToStr(result.Entries) + " entries, " + IntToStr(result.WithData) +
+                           " with GPS data (" + LengthNote(length) + ")" +
+                           WrittenNote(settings.Subtitles.Formats, result, replaced, keptNote)};
     if (length.Source == LengthSource::Setting)
       report.Line += "; --length SECONDS or VideoFileLength sets the length";
     const int camera = name[kCameraDigitAt] - '0';

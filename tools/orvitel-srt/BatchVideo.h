@@ -1,5 +1,5 @@
 #pragma once
-// One video of an orvitel-srt run: its SRT file written, kept or not made,
+// One video of an orvitel-srt run: its sidecars written, kept or not made,
 // and the line that says which.
 
 #include <cstdint>
@@ -12,9 +12,9 @@
 namespace orvitel::tools {
 
 struct BatchSettings {
-  SubtitleSettings Subtitles;            // the program's, with the run's encoding
+  SubtitleSettings Subtitles;            // the program's, with the run's encoding and formats
   std::optional<int32_t> LengthSeconds;  // nullopt: each video's own duration
-  bool Force = false;                    // replace SRT files that exist
+  bool Force = false;                    // replace sidecars that exist
 };
 
 enum class VideoOutcome { Written, Kept, Skipped, Failed };
@@ -30,8 +30,9 @@ struct VideoReport {
 // for the days the video's subtitles read.
 std::string NoDataReason(const std::string& trackDir, TDateTime videoStart, double lengthDays);
 
-// Writes the video's SRT file beside it unless its name does not decode or
-// one is there already (and not to be replaced). Never throws: an error is a
+// Writes the video's sidecars of the settings' formats beside it unless its
+// name does not decode; one that is there already is kept unless it is to be
+// replaced, and the video is Kept when every one was. Never throws: an error is a
 // Failed report naming it. Warnings of the writer (a day file that cannot be
 // read) go to the sink in the tool's words, as UTF-8.
 VideoReport SubtitleVideo(const std::string& videoPath, const BatchSettings& settings,

@@ -1,7 +1,7 @@
 // orvitel-srt: the SRT files of a day of recordings in one run, made with the
 // program's settings and subtitle writer, as its video-file mode makes one.
 //   orvitel-srt [--settings FILE] [--length auto|SECONDS] [--encoding cp1251|utf-8]
-//               [--force] PATH...
+//               [--formats LIST] [--force] PATH...
 // A PATH is a video file or a folder of them (avi, mp4, mov, mkv, webm, not
 // its subfolders, in name order). The settings are FILE, else
 // GpsSettings.ini beside this executable, else GpsSettings.ini in the current
@@ -32,7 +32,7 @@ constexpr int kUsageStatus = 2;
 
 const char kUsage[] =
     "usage: orvitel-srt [--settings FILE] [--length auto|SECONDS] [--encoding cp1251|utf-8]\n"
-    "                   [--force] PATH...\n"
+    "                   [--formats LIST] [--force] PATH...\n"
     "Writes the SRT file of each video (a PATH, or the avi, mp4, mov, mkv and webm\n"
     "files of a PATH that is a folder) beside it, from the track files, as\n"
     "\"orvitel <video>\" does. Settings: FILE, else GpsSettings.ini beside this\n"
@@ -42,7 +42,9 @@ const char kUsage[] =
     "                    tell it); the default\n"
     "  --length SECONDS  the subtitles span this many seconds\n"
     "  --encoding        of the SRT files; the default is the setting SrtEncoding\n"
-    "  --force           replace SRT files that exist; they are kept otherwise\n";
+    "  --formats LIST    the sidecars written, a comma list of srt, vtt, ass, gpx\n"
+    "                    and csv; the default is the setting SubtitleFormats (srt)\n"
+    "  --force           replace sidecars that exist; they are kept otherwise\n";
 
 // Each line is out at once, so that progress shows and the order of standard
 // output and standard error holds.
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
   batch.Subtitles.Template.MinSpeed = s.FMinSpeed;
   batch.Subtitles.Template.Regional = &regional;
   batch.Subtitles.Encoding = options->Encoding.value_or(s.FSrtEncoding);
+  batch.Subtitles.Formats = options->Formats.value_or(s.FSubtitleFormats);
   batch.LengthSeconds = options->LengthSeconds;
   batch.Force = options->Force;
 

@@ -59,6 +59,12 @@ std::optional<SrtOptions> ParseSrtOptions(const std::vector<std::string>& args,
         problem = "--encoding takes cp1251 or utf-8";
         return std::nullopt;
       }
+    } else if (TakeValue(args, i, "--formats", value)) {
+      options.Formats = value ? ParseSubtitleFormats(*value) : std::nullopt;
+      if (!options.Formats) {
+        problem = "--formats takes a comma list of srt, vtt, ass, gpx, csv";
+        return std::nullopt;
+      }
     } else {
       problem = "unknown option " + arg;
       return std::nullopt;

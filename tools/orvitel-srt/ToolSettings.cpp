@@ -54,6 +54,8 @@ std::string SettingsMessageText(const SettingsMessage& message) {
       return value + "is not a list of talker IDs such as GN,GP" + taken;
     case SettingsProblem::BadSrtEncoding:
       return value + "is not cp1251 or utf-8" + taken;
+    case SettingsProblem::BadSubtitleFormats:
+      return value + "is not a comma list of srt, vtt, ass, gpx, csv" + taken;
   }
   return value;
 }

@@ -58,6 +58,8 @@ TEST(SrtOptions, CommandLinesThatWorkAndThoseThatDoNot) {
       {{"--settings", "", "x"}, false, {}, {}, false, {}},
       {{"--recursive", "x"}, false, {}, {}, false, {}},
       {{"--force"}, false, {}, {}, false, {}},
+      {{"--formats", "srt;vtt", "x"}, false, {}, {}, false, {}},
+      {{"--formats"}, false, {}, {}, false, {}},
   };
   for (const Row& row : rows) {
     std::string legend;
@@ -73,7 +75,12 @@ TEST(SrtOptions, CommandLinesThatWorkAndThoseThatDoNot) {
     EXPECT_EQ(options->Encoding, row.encoding) << legend;
     EXPECT_EQ(options->Force, row.force) << legend;
     EXPECT_EQ(options->Paths, row.paths) << legend;
+    EXPECT_FALSE(options->Formats.has_value()) << legend;
   }
+  std::string problem;
+  const auto formats = ParseSrtOptions({"--formats=VTT,srt", "--formats", "gpx,csv", "x"}, problem);
+  ASSERT_TRUE(formats.has_value()) << problem;
+  EXPECT_EQ(formats->Formats, (SubtitleFormats{SubtitleFormat::Gpx, SubtitleFormat::Csv}));
 }
 
 TEST(SubtitleLength, DurationsAreRoundedUpAfterTheirMilliseconds) {
@@ -132,7 +139,7 @@ TEST(ToolSettings, ReadAsTheProgramReadsThemLessThePort) {
   TempDir dir;
   dir.Write(kSettingsFileName,
             "[OutPut]\r\nText3=%Speed%\r\n[General]\r\nGpsDataDir=track\r\nVideoFileLength=7\r\n"
-            "SrtEncoding=utf-16\r\n");
+            "SrtEncoding=utf-16\r\nSubtitleFormats=srt,mp4\r\n");
   std::string problem;
   const auto settings = ReadToolSettings(dir.File(kSettingsFileName), '.', problem);
   ASSERT_TRUE(settings.has_value()) << problem;
@@ -140,10 +147,13 @@ TEST(ToolSettings, ReadAsTheProgramReadsThemLessThePort) {
   EXPECT_EQ(settings->Values.FGpsDataDir, std::string("track") + kPathDelimiter);
   EXPECT_EQ(settings->Values.FVideoFileLength, SecondsToDays(7));
   // No port: the program's reason to quit is none of the tool's business.
-  ASSERT_EQ(settings->Messages.size(), 1u);
+  ASSERT_EQ(settings->Messages.size(), 2u);
   EXPECT_EQ(settings->Messages[0].Kind, SettingsProblem::BadSrtEncoding);
   EXPECT_EQ(SettingsMessageText(settings->Messages[0]),
             "SrtEncoding 'utf-16' is not cp1251 or utf-8, cp1251 is used");
+  EXPECT_EQ(
+      SettingsMessageText(settings->Messages[1]),
+      "SubtitleFormats 'srt,mp4' is not a comma list of srt, vtt, ass, gpx, csv, srt is used");
 
   EXPECT_FALSE(ReadToolSettings(dir.File("missing.ini"), '.', problem).has_value());
   EXPECT_NE(problem.find("missing.ini"), std::string::npos);
