@@ -46,6 +46,20 @@ def wine(args, **kwargs):
                           capture_output=True, **kwargs)
 
 
+class Receiver(s.Receiver):
+    """soaklib's receiver, whose port path goes away while it is unplugged,
+    as a USB receiver's port does. Left pointing at the closed pty, the path
+    would lead to whatever pty the system hands out next under that number,
+    to any process: another run's receiver, whose sentences the program
+    would record as its own, or stay on, never falling silent."""
+
+    def unplug(self):
+        with self.lock:
+            if os.path.lexists(self.link):
+                os.unlink(self.link)
+        super().unplug()
+
+
 class WineHome(s.Home):
     """A temporary folder with orvitel.exe, its settings naming COM<com>, and
     a track folder; COM<com> in the prefix points at the receiver's link."""

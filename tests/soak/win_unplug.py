@@ -11,6 +11,7 @@ with status "fix") within 2.1 s of the first sentence written once the
 program had the new pty open, records at most 1.3 s apart until the next
 unplug, and every GPS second fed from the first reported fix on recorded
 but for the 1-second interval rule and a sentence cut by the unplug.
+While unplugged the port's path is gone, as a USB receiver's is.
 """
 
 import os
@@ -31,7 +32,7 @@ def main():
     w.ready_or_skip(NAME)
     build, _mode, cycles, seed = s.arguments({"full": 50, "short": 2})
     home = w.WineHome(build, NAME, COM)
-    rx = s.Receiver(home.port)
+    rx = w.Receiver(home.port)
     ok = False
     try:
         rx.plug()
