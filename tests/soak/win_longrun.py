@@ -74,6 +74,8 @@ def main():
         rx.start()
         start = time.time()
         home.start()
+        if not s.wait_for(lambda: home.peer_command("exists") == "1", 30, 0.2):
+            s.fail(NAME, "no Orvitel window in 30 s")
         day = home.day_file()
         every = min(SAMPLE_EVERY, seconds / 6)
         samples, sent, next_sample = [], 0, start + every
