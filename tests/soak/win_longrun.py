@@ -16,7 +16,9 @@ Checked from the end of the warm-up (minute 5 of a full run, a sixth of a
 shorter one): the handle count, the windows and, where the system gives
 them, the GDI and USER object counts do not change; private bytes stay
 within 300 KB. The texts the window receives follow the status, the day
-file loads whole and holds only records with the fix.
+file loads whole and holds only records with the fix. Every request is
+answered, but for those that come while a text of the program's is out,
+which it leaves unanswered by design.
 """
 
 import os
@@ -149,13 +151,32 @@ def check(home, rx, day, samples, warm_up, peer_lines, sent):
     if changes < len(rx.fed) // FLICKER // 2:
         s.fail(NAME, "the status text changed %d times for %d sentences: %s" %
                (changes, len(rx.fed), sorted(set(status_texts))))
-    # Each answer comes back inside its request, numbered as the request was.
-    answers = len({l.rsplit(" ", 1)[1] for l in peer_lines
-                   if l.startswith("recv kind=1 from=orvitel") and " data=Now " in l})
-    if answers != sent:
-        s.fail(NAME, "%d answers to %d requests" % (answers, sent))
-    print("  %d records; %d requests answered; the status text changed %d times (%s)" %
-          (len(records), answers, changes, ", ".join(sorted(set(status_texts)))))
+    answers, crossed, lost = requests_answered(peer_lines)
+    if lost or answers + crossed != sent:
+        s.fail(NAME, "%d of %d requests neither answered nor crossed by a text: %s" %
+               (sent - answers - crossed, sent, lost[:5]))
+    print("  %d records; %d requests answered, %d not as they came while a text of the "
+          "program's was out; the status text changed %d times (%s)" %
+          (len(records), answers, crossed, changes, ", ".join(sorted(set(status_texts)))))
+
+
+def requests_answered(peer_lines):
+    """Each answer comes back inside its request, numbered as the request
+    was. The program leaves a request unanswered when it comes while a text
+    of its own is out (the answer could be another instance's, looping);
+    the capture window then got that text during its request."""
+    answers, crossed, lost, since = 0, 0, [], []
+    for line in peer_lines:
+        if line.startswith("done ") and " request " in line:
+            number = line.split(" -> ")[0].rsplit(" ", 1)[1]
+            if any(" data=Now " in l and l.rsplit(" ", 1)[1] == number for l in since):
+                answers += 1
+            elif any(" from=orvitel " in l and " data=Say" in l for l in since):
+                crossed += 1
+            else:
+                lost.append(line)
+        since = [] if line.startswith("done ") else since + [line]
+    return answers, crossed, lost
 
 
 if __name__ == "__main__":
