@@ -90,5 +90,9 @@ for preset in "${presets[@]}"; do
   if [ "$preset" = default ]; then
     bash tests/soak/run.sh "$dir" short
   fi
+  # The same for the Windows program under Wine, with the server started above.
+  if [ "$preset" = windows ]; then
+    bash tests/soak/win_run.sh "$dir" short
+  fi
 done
 echo "== all passed in $((SECONDS / 60))m$((SECONDS % 60))s"

@@ -1,6 +1,7 @@
 #include "platform/win32/MainWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/TrayMenu.h"
 #include "platform/win32/WideText.h"
@@ -248,6 +249,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (form != nullptr && LOWORD(wParam) != WA_INACTIVE) FormActivate();
       break;
+    case WM_SHOWWINDOW:
+      // Before the window appears: the labels fit the texts they hold.
+      if (wParam != FALSE) FitLabelsLeftWhileHidden();
+      break;
     case WM_SIZE:
       // Minimised, only the tray icon is left: no window, no taskbar entry.
       if (wParam == SIZE_MINIMIZED) ShowWindow(FWindow, SW_HIDE);
@@ -296,24 +301,44 @@ void MainWindow::FormActivate() {
 // Auto-sized, as the designed labels are: the control fits its text. It is
 // sized before it takes the text, because a static control may paint its new
 // text at once at its old width (a text that no longer fits wraps its last
-// word out of sight), and a resize repaints only the strip it adds.
+// word out of sight), and a resize repaints only the strip it adds. The
+// hidden window (the normal run) changes a label's text every tick; nobody
+// sees its size then, so it is fitted when the window is shown.
 void MainWindow::SetLabel(HWND label, const std::string& text, std::string& shown) {
   shown = text;
   if (label == nullptr) return;
   const std::wstring wide = Wide(text);
-  SIZE extent{};
-  HDC dc = GetDC(label);
-  if (dc != nullptr) {
-    HGDIOBJ previous = FFont != nullptr ? SelectObject(dc, FFont) : nullptr;
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const bool visible = IsWindowVisible(FWindow) != FALSE;
+  if (visible)
+    FitLabel(label, wide);
+  else
+    FLabelsToFit = true;
   SetWindowTextW(label, wide.c_str());
   // All of it is painted again, whatever the control itself repainted.
-  InvalidateRect(label, nullptr, TRUE);
+  if (visible) InvalidateRect(label, nullptr, TRUE);
+}
+
+void MainWindow::FitLabel(HWND label, const std::wstring& text) {
+  SIZE extent{};
+  HDC dc = GetDC(label);
+  if (dc == nullptr) return;
+  HGDIOBJ previous = FFont != nullptr ? SelectObject(dc, FFont) : nullptr;
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  if (previous != nullptr) SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::FitLabelsLeftWhileHidden() {
+  if (!FLabelsToFit) return;
+  FLabelsToFit = false;
+  const std::pair<HWND, const std::string*> labels[] = {{FLabel1, &FShownLabel1},
+                                                        {FLabel2, &FShownLabel2},
+                                                        {FLabel3, &FShownLabel3},
+                                                        {FLabel4, &FShownLabel4}};
+  for (const auto& [label, text] : labels)
+    if (label != nullptr) FitLabel(label, Wide(*text));
 }
 
 void MainWindow::SyncControls() {

@@ -42,6 +42,8 @@ class MainWindow {
   void FormActivate();
   void SyncControls();
   void SetLabel(HWND label, const std::string& text, std::string& shown);
+  void FitLabel(HWND label, const std::wstring& text);
+  void FitLabelsLeftWhileHidden();
   static HFONT MakeFont(UINT dpi);
   void ApplyDpi(UINT dpi);
 
@@ -68,6 +70,8 @@ class MainWindow {
   std::string FShownLabel3 = "Label3";
   std::string FShownLabel4 = "Label4";
   std::vector<std::string> FShownListBox1;
+  // A label's text changed while the window was hidden: fit them when shown.
+  bool FLabelsToFit = false;
 };
 
 }  // namespace orvitel

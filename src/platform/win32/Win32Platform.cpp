@@ -23,6 +23,8 @@ constexpr size_t kLongestPath = 32768;  // the longest path Windows knows
 // Long enough for a busy peer, short enough that a hung one cannot hold up
 // the 100 ms cycle for long.
 constexpr UINT kCopyDataTimeoutMs = 300;
+// Half the timers' 100 ms: the two timers of one tick share a reading.
+constexpr DWORD kZoneReuseMs = 50;
 }  // namespace
 
 Win32Platform::Win32Platform() : FReaderWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
@@ -44,7 +46,12 @@ TDateTime Win32Platform::Now() {
 
 uint32_t Win32Platform::GetTickCount() { return ::GetTickCount(); }
 
+// Both 100 ms timers ask in the same moment of every tick, and under Wine
+// each call looks at the zone files: an answer read less than half a tick
+// ago is given again, so each tick reads the zone once and every tick anew.
 TimeZoneBiases Win32Platform::GetTimeZoneBiases() {
+  const DWORD now = ::GetTickCount();
+  if (FZoneRead && now - FZoneReadAt < kZoneReuseMs) return FZone;
   TIME_ZONE_INFORMATION zone{};
   const DWORD inEffect = GetTimeZoneInformation(&zone);
   TimeZoneBiases biases;
@@ -53,6 +60,9 @@ TimeZoneBiases Win32Platform::GetTimeZoneBiases() {
   biases.DaylightBias = zone.DaylightBias;
   if (inEffect == TIME_ZONE_ID_DAYLIGHT) biases.InEffect = ZoneTime::Daylight;
   if (inEffect == TIME_ZONE_ID_STANDARD) biases.InEffect = ZoneTime::Standard;
+  FZone = biases;
+  FZoneReadAt = now;
+  FZoneRead = true;
   return biases;
 }
 

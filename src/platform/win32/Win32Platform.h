@@ -54,6 +54,10 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
 
  private:
   HWND FMainWindow = nullptr;
+  // The zone as last read, and when (main thread only, as the form's calls are).
+  TimeZoneBiases FZone;
+  DWORD FZoneReadAt = 0;
+  bool FZoneRead = false;
   HANDLE FInstanceMutex = nullptr;  // held while this is the ordinary instance
   // Auto-reset: set by WakeReader, taken by the reader's wait it ends.
   HANDLE FReaderWake = nullptr;

@@ -1,12 +1,12 @@
 // The port is opened for overlapped I/O: one read at a time is under way,
-// and the reader waits for it, or for its wake-up event, in the kernel. Each
-// read asks for what is queued, or for one byte when nothing is: Windows
-// would end a longer read at the first byte with the time-outs set here, but
-// Wine waits for its whole length, so a lone sentence would sit in the queue.
-// With -2 the port's own time-outs stay in force, and sizing by the queue is
-// what keeps them from holding bytes back too. Either way a read that nothing
-// completes is cancelled when the reader is woken or closes the port, so a
-// stop request is noticed at once.
+// and the reader waits for it, or for its wake-up event, in the kernel. The
+// time-outs set here (a 1 ms gap between bytes, no total) make a read wait
+// for the first byte and end at the first gap after it, on Windows and under
+// Wine alike, so a burst of sentences costs one read. With -2 the port's own
+// time-outs stay in force and may hold a read until its whole length has
+// come: each read then asks for what is queued, or for one byte when nothing
+// is. Either way a read that nothing completes is cancelled when the reader
+// is woken or closes the port, so a stop request is noticed at once.
 //
 // Line errors (framing, parity, overrun, break) are acknowledged before every
 // read. With fAbortOnError the driver fails every read after one until it is
@@ -25,9 +25,10 @@
 namespace orvitel {
 namespace {
 
-// A read with nothing to deliver ends after this long; the reader's waits
-// are shorter, so it never sees that end.
-constexpr DWORD kFirstByteWaitMs = 10000;
+// A read ends when no byte follows the last one for this long; at 4800 baud
+// bytes of one burst come 2 ms apart on a wire, but drivers hand them on in
+// blocks, which is what a read then returns.
+constexpr DWORD kByteGapMs = 1;
 constexpr DWORD kReadSize = 256;
 
 // A handle of a port that went away may fail to close; it is gone either way.
@@ -179,16 +180,15 @@ std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devi
     CloseQuietly(handle);
     return nullptr;
   }
-  // The documented combination for "return as soon as any byte is there,
-  // wait for the first one up to the constant"; a one-byte read under Wine
-  // waits without end instead, until it is cancelled.
+  // No total time-out: a read waits for its first byte as long as it takes,
+  // then ends at a gap. A silent port thus costs no read at all.
   COMMTIMEOUTS timeouts{};
   GetCommTimeouts(handle, &timeouts);
-  timeouts.ReadIntervalTimeout = MAXDWORD;
-  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-  timeouts.ReadTotalTimeoutConstant = kFirstByteWaitMs;
+  timeouts.ReadIntervalTimeout = kByteGapMs;
+  timeouts.ReadTotalTimeoutMultiplier = 0;
+  timeouts.ReadTotalTimeoutConstant = 0;
   SetCommTimeouts(handle, &timeouts);
-  return MakeWin32SerialPort(handle, true, wake, CommCalls{});
+  return MakeWin32SerialPort(handle, false, wake, CommCalls{});
 }
 
 }  // namespace orvitel

@@ -1,6 +1,6 @@
 #pragma once
 // The serial port on Windows: CreateFileA for overlapped I/O, a DCB for 8N1,
-// time-outs that make a read return as soon as any byte is there.
+// time-outs that make a read wait for a first byte and end at the next gap.
 
 #include <windows.h>
 
@@ -38,9 +38,9 @@ struct CommCalls {
 };
 
 // A port over a handle already open and configured, which it owns from now
-// on. sizeByQueue: each read asks for what is queued (time-outs that make a
-// read wait for its whole length); else for a buffer's worth (reads return
-// at once).
+// on. sizeByQueue: each read asks for what is queued (time-outs that may make
+// a read wait for its whole length); else for a buffer's worth (time-outs
+// that end a read by themselves once bytes came).
 std::unique_ptr<ISerialPort> MakeWin32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake,
                                                  const CommCalls& calls);
 

@@ -125,6 +125,38 @@ TEST_F(Win32PortWait, AFewBytesEndAnHourLongWaitAndAreReadAtOnce) {
   }
 }
 
+// A receiver's second comes as one burst; it must take one read, not a
+// one-byte read and then another for the rest.
+TEST_F(Win32PortWait, ABurstWrittenWhileWaitingIsDeliveredByOneRead) {
+  const std::string burst =
+      "$GPRMC,120000.00,A,5545.12345,N,03737.54321,E,12.5,90.0,020127,,,A*6A\r\n"
+      "$GPGGA,120000.00,5545.12345,N,03737.54321,E,1,09,0.95,160.0,M,14.2,M,,*5C\r\n";
+  auto port = OpenWin32SerialPort(Env("ORVITEL_TEST_SILENT_COM"), 4800);
+  ASSERT_NE(port, nullptr);
+  HANDLE peer =
+      CreateFileA(Env("ORVITEL_TEST_SILENT_PEER_COM").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(peer, INVALID_HANDLE_VALUE);
+  std::string first;
+  TimeOnAnotherThread([&] {
+    std::thread writer([&] {
+      std::this_thread::sleep_for(200ms);  // most likely inside the wait by now
+      DWORD written = 0;
+      WriteFile(peer, burst.data(), static_cast<DWORD>(burst.size()), &written, nullptr);
+    });
+    char bytes[512];
+    uint32_t count = 0;
+    while (count == 0) {
+      port->WaitForData(kAnHour);
+      count = port->Read(bytes, sizeof bytes);
+    }
+    first.assign(bytes, count);
+    writer.join();
+  });
+  CloseHandle(peer);
+  EXPECT_EQ(first, burst);
+}
+
 TEST_F(Win32PortWait, StopEndsTheReadersWaitOnASilentPort) {
   for (int32_t baud : {4800, -2}) {
     SCOPED_TRACE(baud);

@@ -178,18 +178,32 @@ TEST_F(MainWindowFixture, TheSuspendNoticeCorrectsTheClock) {
   EXPECT_EQ(form->Clock.FOffsetSamples, 0);
 }
 
+// The texts are current while the window is hidden; the labels are sized
+// to them, as auto-sized labels, when it is shown.
 TEST_F(MainWindowFixture, TicksCopyTheCaptionsIntoTheLabels) {
+  const auto width = [](HWND control) {
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    return bounds.right - bounds.left;
+  };
+  HWND label1 = FindChild(window.Handle(), L"Static", L"Label1");
+  ASSERT_NE(label1, nullptr);
+  const LONG designed = width(label1);
   form->Captions.Label1 = Cp1251("Поток остановлен.");
   form->Captions.Label4 = "0    , 0:00:01    5";
   Send(WM_TIMER, 2);  // with no reader the tick changes nothing itself
-  HWND label1 = FindChild(window.Handle(), L"Static", L"Поток остановлен.");
-  ASSERT_NE(label1, nullptr);
+  EXPECT_EQ(FindChild(window.Handle(), L"Static", L"Поток остановлен."), label1);
   EXPECT_NE(FindChild(window.Handle(), L"Static", L"0    , 0:00:01    5"), nullptr);
   EXPECT_EQ(FindChild(window.Handle(), L"Static", L"Label4"), nullptr);
-  // Sized to its text, as an auto-sized label.
-  RECT bounds{};
-  GetWindowRect(label1, &bounds);
-  EXPECT_GT(bounds.right - bounds.left, 40);
+  EXPECT_EQ(width(label1), designed) << "laid out while hidden";
+
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+  EXPECT_GT(width(label1), designed);
+  const LONG shown = width(label1);
+  form->Captions.Label1 = Cp1251("Поток остановлен. Порт закрыт.");
+  Send(WM_TIMER, 2);
+  EXPECT_GT(width(label1), shown) << "not laid out while visible";
+  ShowWindow(window.Handle(), SW_HIDE);
 }
 
 // What a control shows on the screen, one colour per pixel, row by row.
@@ -294,8 +308,11 @@ TEST_F(MainWindowFixture, AnotherMonitorsDpiScalesTheDesign) {
   };
   EXPECT_EQ(placed(start), (std::vector<LONG>{48, 156, 113, 38}));
   EXPECT_EQ(placed(list), (std::vector<LONG>{360, 132, 374, 146}));
+  // Labels fit their text in the new font once the window is seen.
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
   RECT after{};
   GetWindowRect(label3, &after);
+  ShowWindow(window.Handle(), SW_HIDE);
   EXPECT_GT(after.bottom - after.top, before.bottom - before.top);  // a larger font
 }
 

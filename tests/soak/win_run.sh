@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Soak runs of the Windows program (orvitel.exe under Wine) on a pty-backed
+# COM port.
+#   tests/soak/win_run.sh BUILD_DIR [full|short] [NAME...]
+# BUILD_DIR is the windows preset's build. NAME picks runs: unplug kills
+# powercut longrun; without names, short runs unplug, powercut (which kills
+# too) and longrun in about a minute, full runs all four (about an hour).
+# With WINEPREFIX and DISPLAY set and a wineserver running (as
+# scripts/test.sh has them) the runs use those; otherwise this script makes
+# its own prefix inside BUILD_DIR, an Xvfb and a wineserver, and stops them
+# at the end. A run that cannot be made here (status 77) is skipped.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mode=${2:-short}
+shift $(($# < 2 ? $# : 2))
+here=$(cd "$(dirname "$0")" && pwd)
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  if [ "$mode" = full ]; then names=(unplug kills powercut longrun); else names=(unplug powercut longrun); fi
+fi
+
+for tool in src/orvitel.exe tools/orvitel-track/orvitel-track.exe tests/resource-probe.exe \
+  tests/kestrovan-peer.exe; do
+  [ -f "$build/$tool" ] || { echo "soak: $build/$tool is not built"; exit 1; }
+done
+
+xvfb_pid="" own_server=""
+cleanup() {
+  local rc=$?
+  if [ -n "$own_server" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  export WINEPREFIX=${WINEPREFIX:-$build/soak-wineprefix}
+  . "$here/../../cmake/wine-env.sh"
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r n <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$n"
+  [ -d "$WINEPREFIX" ] || wine wineboot --init </dev/null >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true
+  # Closing a pty's other side can hang up the server, which then dumps its
+  # object table: keep that out of the output.
+  wineserver -p >"$build/soak-wineserver.log" 2>&1
+  own_server=1
+  wine wineboot </dev/null >/dev/null 2>&1
+fi
+
+failed=()
+for name in "${names[@]}"; do
+  case $name in
+    powercut) command=("$here/win_kills.py" "$build" "$mode" "$RANDOM" --powercut) ;;
+    unplug | kills | longrun) command=("$here/win_$name.py" "$build" "$mode" "$RANDOM") ;;
+    *) echo "soak: no run named $name"; exit 2 ;;
+  esac
+  echo "== soak win-$name ($mode)"
+  status=0
+  "${command[@]}" || status=$?
+  if [ $status -eq 77 ]; then
+    continue
+  elif [ $status -ne 0 ]; then
+    failed+=("$name")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "soak: failed: ${failed[*]}"
+  exit 1
+fi
