@@ -55,42 +55,9 @@ def main():
     rx = s.Receiver(home.port)
     ok = False
     try:
-        rx.plug()
-        rx.start()
-        start = time.time()
-        day = home.day_file()
-        kept = b""  # what every later state of the file must begin with
-        added, mends = 0, {"torn": 0, "zeros": 0}
-        tail = None
-        for run in range(1, runs + 1):
-            logged = len(home.log())
-            began = time.time()
-            home.start()
-            if not s.wait_for(lambda: s.read_records(day)[2] > len(kept), FIRST_RECORD_WITHIN):
-                s.fail(name, "run %d: no record within %d s" % (run, FIRST_RECORD_WITHIN))
-            time.sleep(random.uniform(1, 4))
-            home.kill()
-            records, data, end = s.read_records(day)
-            if not data.startswith(kept):
-                s.fail(name, "run %d: the bytes before this run changed" % run)
-            if end != len(data):
-                s.fail(name, "run %d: killed, the file ends in %d bytes that are no record" %
-                       (run, len(data) - end))
-            mine = [r for r in records if r["at"] >= len(kept)]
-            check_run(name, run, mine, rx, began)
-            if tail is not None:
-                check_mend(name, run, home, day, tail, logged, sum(mends.values()))
-            added += len(mine)
-            kept, tail = data, None
-            if powercut and run < runs:
-                kind = "torn" if run % 2 else "zeros"
-                kept, tail = tear(day, records, data, kind)
-                mends[kind] += 1
-        s.same_day_or_skip(name, start)
-        records, data, end = s.read_records(day)
-        if data != kept:
-            s.fail(name, "the final file is not what the last run left")
-        if home.dump_count(day) != len(records):
+        added, records, mends = record_and_kill(name, home, rx, runs, powercut,
+                                                FIRST_RECORD_WITHIN)
+        if home.dump_count(home.day_file()) != len(records):
             s.fail(name, "the program's loader does not read all %d records" % len(records))
         summary = "%d runs (seed %d): %d records appended, %d in the file, all loading" % (
             runs, seed, added, len(records))
@@ -101,6 +68,53 @@ def main():
         ok = True
     finally:
         s.finish(home, rx, ok)
+
+
+def record_and_kill(name, home, rx, runs, powercut, first_within, load_every_run=False,
+                    log_path=lambda path: path):
+    """The runs, each checked after its kill; returns (records appended, the
+    file's records at the end, mends by kind). log_path turns a file's path
+    into the one the program logs; load_every_run has the program's loader
+    read the whole file after every kill, not only at the end."""
+    rx.plug()
+    rx.start()
+    start = time.time()
+    day = home.day_file()
+    kept = b""  # what every later state of the file must begin with
+    added, mends = 0, {"torn": 0, "zeros": 0}
+    tail = None
+    for run in range(1, runs + 1):
+        logged = len(home.log())
+        began = time.time()
+        home.start()
+        if not s.wait_for(lambda: s.read_records(day)[2] > len(kept), first_within):
+            s.fail(name, "run %d: no record within %d s" % (run, first_within))
+        time.sleep(random.uniform(1, 4))
+        home.kill()
+        records, data, end = s.read_records(day)
+        if not data.startswith(kept):
+            s.fail(name, "run %d: the bytes before this run changed" % run)
+        if end != len(data):
+            s.fail(name, "run %d: killed, the file ends in %d bytes that are no record" %
+                   (run, len(data) - end))
+        mine = [r for r in records if r["at"] >= len(kept)]
+        check_run(name, run, mine, rx, began)
+        if tail is not None:
+            check_mend(name, run, home, day, tail, logged, sum(mends.values()), log_path)
+        if load_every_run and home.dump_count(day) != len(records):
+            s.fail(name, "run %d: the program's loader does not read all %d records" %
+                   (run, len(records)))
+        added += len(mine)
+        kept, tail = data, None
+        if powercut and run < runs:
+            kind = "torn" if run % 2 else "zeros"
+            kept, tail = tear(day, records, data, kind)
+            mends[kind] += 1
+    s.same_day_or_skip(name, start)
+    records, data, end = s.read_records(day)
+    if data != kept:
+        s.fail(name, "the final file is not what the last run left")
+    return added, records, mends
 
 
 def check_run(name, run, mine, rx, began):
@@ -116,10 +130,11 @@ def check_run(name, run, mine, rx, began):
             s.fail(name, "run %d: %.3f s between records" % (run, b["local"] - a["local"]))
 
 
-def check_mend(name, run, home, day, tail, logged, tears):
-    """The run before this one tore its tail; this run moved it aside."""
-    sides = sorted((f for f in os.listdir(home.track) if f.startswith(os.path.basename(day) +
-                                                                        ".torn-")),
+def check_mend(name, run, home, day, tail, logged, tears, log_path):
+    """The run before this one tore its tail; this run moved it aside and
+    logged it with the paths the program uses."""
+    prefix = os.path.basename(day) + ".torn-"
+    sides = sorted((f for f in os.listdir(home.track) if f.startswith(prefix)),
                    key=lambda f: int(f.rsplit("-", 1)[1]))
     if len(sides) != tears:
         s.fail(name, "run %d: %d side files after %d tears" % (run, len(sides), tears))
@@ -128,9 +143,9 @@ def check_mend(name, run, home, day, tail, logged, tears):
         if f.read() != tail:
             s.fail(name, "run %d: the newest side file is not the torn tail" % run)
     line = "В конце файла %s были нечитаемые данные: %d байт перенесено в файл %s" % (
-        day, len(tail), side)
+        log_path(day), len(tail), log_path(side))
     if not any(line in entry for entry in home.log()[logged:]):
-        s.fail(name, "run %d: no log line for the mend" % run)
+        s.fail(name, "run %d: no log line for the mend: %s" % (run, home.log()[logged:]))
 
 
 if __name__ == "__main__":

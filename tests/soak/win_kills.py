@@ -15,9 +15,7 @@ those bytes to a new side file and log it.
 """
 
 import os
-import random
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kills  # noqa: E402
@@ -39,44 +37,9 @@ def main():
     rx = s.Receiver(home.port)
     ok = False
     try:
-        rx.plug()
-        rx.start()
-        start = time.time()
-        day = home.day_file()
-        kept = b""
-        added, mends = 0, {"torn": 0, "zeros": 0}
-        tail = None
-        for run in range(1, runs + 1):
-            logged = len(home.log())
-            began = time.time()
-            home.start()
-            if not s.wait_for(lambda: s.read_records(day)[2] > len(kept), FIRST_RECORD_WITHIN):
-                s.fail(name, "run %d: no record within %d s" % (run, FIRST_RECORD_WITHIN))
-            time.sleep(random.uniform(1, 4))
-            home.kill()
-            records, data, end = s.read_records(day)
-            if not data.startswith(kept):
-                s.fail(name, "run %d: the bytes before this run changed" % run)
-            if end != len(data):
-                s.fail(name, "run %d: killed, the file ends in %d bytes that are no record" %
-                       (run, len(data) - end))
-            mine = [r for r in records if r["at"] >= len(kept)]
-            kills.check_run(name, run, mine, rx, began)
-            if tail is not None:
-                check_mend(name, run, home, day, tail, logged, sum(mends.values()))
-            if home.dump_count(day) != len(records):
-                s.fail(name, "run %d: the program's loader does not read all %d records" %
-                       (run, len(records)))
-            added += len(mine)
-            kept, tail = data, None
-            if powercut and run < runs:
-                kind = "torn" if run % 2 else "zeros"
-                kept, tail = kills.tear(day, records, data, kind)
-                mends[kind] += 1
-        s.same_day_or_skip(name, start)
-        records, data, end = s.read_records(day)
-        if data != kept:
-            s.fail(name, "the final file is not what the last run left")
+        added, records, mends = kills.record_and_kill(name, home, rx, runs, powercut,
+                                                      FIRST_RECORD_WITHIN, load_every_run=True,
+                                                      log_path=w.winpath)
         summary = "%d runs (seed %d): %d records appended, %d in the file, loading whole " \
             "after every kill" % (runs, seed, added, len(records))
         if powercut:
@@ -86,24 +49,6 @@ def main():
         ok = True
     finally:
         s.finish(home, rx, ok)
-
-
-def check_mend(name, run, home, day, tail, logged, tears):
-    """The run before this one tore its tail; this run moved it aside and
-    logged it with the Windows paths it uses."""
-    prefix = os.path.basename(day) + ".torn-"
-    sides = sorted((f for f in os.listdir(home.track) if f.startswith(prefix)),
-                   key=lambda f: int(f.rsplit("-", 1)[1]))
-    if len(sides) != tears:
-        s.fail(name, "run %d: %d side files after %d tears" % (run, len(sides), tears))
-    side = os.path.join(home.track, sides[-1])
-    with open(side, "rb") as f:
-        if f.read() != tail:
-            s.fail(name, "run %d: the newest side file is not the torn tail" % run)
-    line = "В конце файла %s были нечитаемые данные: %d байт перенесено в файл %s" % (
-        w.winpath(day), len(tail), w.winpath(side))
-    if not any(line in entry for entry in home.log()[logged:]):
-        s.fail(name, "run %d: no log line for the mend: %s" % (run, home.log()[logged:]))
 
 
 if __name__ == "__main__":
