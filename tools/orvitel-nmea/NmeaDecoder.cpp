@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gps/GgaParser.h"
 #include "gps/RmcParser.h"
 
 namespace orvitel {
@@ -66,6 +67,17 @@ void AppendSixDecimals(std::string& out, long double value) {
   AppendPadded(out, static_cast<long long>(magnitude % kUnit), 6);
 }
 
+void AppendTimeOfDay(std::string& out, TDateTime value) {
+  const CivilDateTime c = DecodeDateTime(value);
+  AppendPadded(out, c.Hour, 2);
+  out += ':';
+  AppendPadded(out, c.Minute, 2);
+  out += ':';
+  AppendPadded(out, c.Second, 2);
+}
+
+constexpr char kNoValue[] = " -";
+
 }  // namespace
 
 std::string FormatSixDecimals(long double value) {
@@ -74,15 +86,35 @@ std::string FormatSixDecimals(long double value) {
   return text;
 }
 
-NmeaDecoder::NmeaDecoder(std::ostream& out, const std::vector<std::string>& talkers)
-    : FOut(out), FSentences({{{RmcTalkers(talkers), kRmcType}, &NmeaDecoder::RmcSentence}}) {
-  for (const std::string& talker : talkers)
+namespace {
+
+std::vector<SentenceTable<NmeaDecoder>::Row> DecodedSentences(
+    const DecoderOptions& options, SentenceTable<NmeaDecoder>::Parser rmc,
+    SentenceTable<NmeaDecoder>::Parser gga, SentenceTable<NmeaDecoder>::Parser gns) {
+  const RmcTalkers talkers(options.Talkers);
+  std::vector<SentenceTable<NmeaDecoder>::Row> rows{{{talkers, kRmcType}, rmc}};
+  if (options.ShowGga) {
+    rows.push_back({{talkers, "GGA"}, gga});
+    rows.push_back({{talkers, "GNS"}, gns});
+  }
+  return rows;
+}
+
+}  // namespace
+
+NmeaDecoder::NmeaDecoder(std::ostream& out, const DecoderOptions& options)
+    : FOut(out),
+      FSentences(DecodedSentences(options, &NmeaDecoder::RmcSentence, &NmeaDecoder::GgaSentence,
+                                  &NmeaDecoder::GnsSentence)),
+      FFindings(RmcTalkers(options.Talkers), options.ShowGga, options.BuildDate) {
+  for (const std::string& talker : options.Talkers)
     FTakenNames += (FTakenNames.empty() ? "$" : "/$") + talker + "RMC";
 }
 
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ++FOffset;
+    FFindings.Byte(bytes[i]);
     if (!FLineEndSeen) {
       // The framing throws away what comes before the first line end, as
       // from a port opened in the middle of a sentence.
@@ -106,6 +138,7 @@ void NmeaDecoder::Finish() {
 }
 
 void NmeaDecoder::SentenceFramed(const std::string& sentence) {
+  FFindings.Sentence(sentence);
   if (!FSentences.Dispatch(*this, sentence)) SentenceDropped(sentence, DroppedSentence::NotTaken);
 }
 
@@ -113,6 +146,7 @@ void NmeaDecoder::SentenceFramed(const std::string& sentence) {
 // where it was made.
 void NmeaDecoder::RmcSentence(const std::string& sentence) {
   const RmcParse parse = ParseRmc(sentence);
+  if (parse.ReachedStatus && parse.HasDate) FFindings.RmcDate(parse.Date, parse.Valid);
   if (CommitRmc(parse, static_cast<uint32_t>(FOffset), FFix))
     FStatus = FFix.Valid ? gsFixOk : gsNoFix;
   ++FParsed;
@@ -153,15 +187,59 @@ void NmeaDecoder::RmcSentence(const std::string& sentence) {
   FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
 }
 
-void NmeaDecoder::SentenceDropped(const std::string&, DroppedSentence reason) {
-  if (reason == DroppedSentence::TooLong)
-    ++FTooLong;
+void NmeaDecoder::GgaSentence(const std::string& sentence) { WriteGga("GGA", sentence, false); }
+
+void NmeaDecoder::GnsSentence(const std::string& sentence) { WriteGga("GNS", sentence, true); }
+
+void NmeaDecoder::WriteGga(const char* type, const std::string& sentence, bool gns) {
+  // The reader drops these: the summary stays the reader's.
+  ++FNotRmc;
+  const std::optional<GgaValues> values = gns ? ParseGns(sentence) : ParseGga(sentence);
+  FLine.assign(type);
+  FLine += ' ';
+  AppendUnsigned(FLine, FOffset);
+  if (!values) {
+    FLine += " CHECKSUM\n";
+    FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
+    return;
+  }
+  FLine += ' ';
+  if (values->TimeOfDay)
+    AppendTimeOfDay(FLine, *values->TimeOfDay);
   else
+    FLine += '-';
+  for (const std::optional<int32_t>& whole : {values->FixQuality, values->Satellites}) {
+    if (!whole) {
+      FLine += kNoValue;
+      continue;
+    }
+    FLine += ' ';
+    AppendPadded(FLine, *whole, 1);
+  }
+  for (const std::optional<double>& decimal : {values->Hdop, values->Altitude}) {
+    if (!decimal) {
+      FLine += kNoValue;
+      continue;
+    }
+    FLine += ' ';
+    AppendSixDecimals(FLine, *decimal);
+  }
+  FLine += '\n';
+  FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
+}
+
+void NmeaDecoder::SentenceDropped(const std::string&, DroppedSentence reason) {
+  if (reason == DroppedSentence::TooLong) {
+    ++FTooLong;
+    FFindings.FramingLoss();
+  } else {
     ++FNotRmc;
+  }
 }
 
 void NmeaDecoder::LineBroken(BadLine cause) {
   FStatus = gsBadData;
+  FFindings.FramingLoss();
   if (cause == BadLine::TooLong)
     ++FTooLong;
   else

@@ -7,12 +7,24 @@
 //   END <bytes> <sentences parsed> <complete parses>
 // followed by a line counting what was dropped and why. Offsets count the
 // bytes consumed so far, through the byte that caused the event.
+//
+// Asked to show them, GGA and GNS sentences of the talkers taken add
+//   GGA <offset> <hh:mm:ss> <quality> <satellites> <hdop> <altitude>
+//   GNS <offset> <hh:mm:ss> - <satellites> <hdop> <altitude>
+//   GGA <offset> CHECKSUM   (or GNS: the checksum fails, nothing taken)
+// with "-" for a field that is empty or malformed (GNS has no quality), and
+// change no other line: the reader does not take them for its fix, so the
+// summary still counts them as not RMC. What the capture suggests about the
+// receiver comes apart, from Findings().
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "CaptureFindings.h"
+#include "core/DateTime.h"
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFramer.h"
@@ -21,16 +33,26 @@
 
 namespace orvitel {
 
+struct DecoderOptions {
+  std::vector<std::string> Talkers{"GP"};  // whose sentences are taken, as RmcTalkers
+  bool ShowGga = false;
+  TDateTime BuildDate = 0;  // the program's, to judge dates by; 0 judges none
+};
+
 class NmeaDecoder : private IFramingSink {
  public:
-  // Takes the RMC sentences of the talkers given, GPS-only by default.
-  explicit NmeaDecoder(std::ostream& out, const std::vector<std::string>& talkers = {"GP"});
+  explicit NmeaDecoder(std::ostream& out, const DecoderOptions& options = {});
   void Feed(const char* bytes, std::size_t count);
   void Finish();
+  // One line each, without its line end; valid once the bytes are fed.
+  std::vector<std::string> Findings() const { return FFindings.Lines(); }
 
  private:
   void SentenceFramed(const std::string& sentence) override;
   void RmcSentence(const std::string& sentence);
+  void GgaSentence(const std::string& sentence);
+  void GnsSentence(const std::string& sentence);
+  void WriteGga(const char* type, const std::string& sentence, bool gns);
   void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
   void LineBroken(BadLine cause) override;
 
@@ -39,6 +61,7 @@ class NmeaDecoder : private IFramingSink {
   int32_t FStatus = gsNoData;  // as right after a successful open
   NmeaFramer FFramer;
   SentenceTable<NmeaDecoder> FSentences;
+  CaptureFindings FFindings;
   std::string FTakenNames;  // "$GPRMC" or "$GNRMC/$GPRMC", for the summary
   std::string FLine;        // the output line being made, kept for its memory
   uint64_t FOffset = 0;

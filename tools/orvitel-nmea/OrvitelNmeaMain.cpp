@@ -1,5 +1,5 @@
-// orvitel-nmea [--talkers LIST] [FILE | -]: what the reader makes of a
-// receiver's output.
+// orvitel-nmea [--talkers LIST] [--gga] [FILE | -]: what the reader makes of
+// a receiver's output, and what that suggests about the receiver.
 
 #include <cerrno>
 #include <cstdio>
@@ -10,17 +10,20 @@
 
 #include "NmeaDecoder.h"
 #include "ToolPlatform.h"
+#include "app/BuildDate.h"
 #include "core/FileSystem.h"
 #include "gps/RmcTalkers.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: orvitel-nmea [--talkers LIST] [FILE]\n"
+    "usage: orvitel-nmea [--talkers LIST] [--gga] [FILE]\n"
     "Decodes NMEA bytes from FILE (or standard input, also for \"-\") as the\n"
     "receiver does and prints one line per RMC sentence handed to the parser,\n"
     "one per broken line, and a summary. LIST names the talkers whose RMC\n"
-    "sentences are taken, as the RmcTalkers setting does (default GP).\n";
+    "sentences are taken, as the RmcTalkers setting does (default GP; \"*\"\n"
+    "takes any talker). --gga adds a line per GGA or GNS sentence of those\n"
+    "talkers and changes no other line.\n";
 
 const char kColumns[] =
     "Lines (OFFSET: bytes read so far, through the byte that ended the event):\n"
@@ -34,7 +37,21 @@ const char kColumns[] =
     "  BAD OFFSET       a broken line (CR without LF, or too long): bad data\n"
     "  END BYTES SENTENCES COMPLETE  bytes read, RMC sentences parsed, of which\n"
     "      complete; then what was dropped and why. The text before the first\n"
-    "      line end is dropped, as by a port opened in the middle of a sentence.\n";
+    "      line end is dropped, as by a port opened in the middle of a sentence.\n"
+    "With --gga:\n"
+    "  GGA OFFSET TIME QUALITY SATELLITES HDOP ALTITUDE\n"
+    "  GNS OFFSET TIME - SATELLITES HDOP ALTITUDE\n"
+    "      TIME: hh:mm:ss (UTC); QUALITY: the fix quality digit (0 none, 1 GPS,\n"
+    "      2 differential, 4 RTK fixed, 5 RTK float, 6 estimated; GNS has none);\n"
+    "      SATELLITES: in use; ALTITUDE: metres above mean sea level. \"-\" is a\n"
+    "      field that is empty or malformed.\n"
+    "  GGA OFFSET CHECKSUM  (or GNS) its checksum is wrong or missing: ignored\n"
+    "After the decoding, standard error says once each what the capture suggests\n"
+    "and the setting that mends it: RMC only from talkers not taken; bytes that\n"
+    "look read at the wrong baud rate; dates 1024 weeks or more from the build\n"
+    "date (the GPS week-rollover fault: the program moves them forward with\n"
+    "WeekRollover=1, while the RMC lines keep the date as sent); GGA or GNS\n"
+    "sentences whose values were not shown. The exit status does not change.\n";
 
 int Usage(int status) {
   std::fputs(kUsage, stderr);
@@ -51,7 +68,8 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   argc = static_cast<int>(typed.size() + 1);
   argv = args.data();
-  std::vector<std::string> talkers{"GP"};
+  orvitel::DecoderOptions options;
+  options.BuildDate = orvitel::ProgramBuildDate();
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -68,7 +86,9 @@ int main(int argc, char** argv) {
             stderr, "orvitel-nmea: not a list of two-letter talker IDs: %s\n", argv[i]);
         return 2;
       }
-      talkers = *list;
+      options.Talkers = *list;
+    } else if (arg == "--gga") {
+      options.ShowGga = true;
     } else if (path == nullptr) {
       path = argv[i];
     } else {
@@ -86,7 +106,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  orvitel::NmeaDecoder decoder(std::cout, talkers);
+  orvitel::NmeaDecoder decoder(std::cout, options);
   char chunk[4096];
   std::size_t n;
   // Output that cannot be written ends the run: nobody reads the rest.
@@ -103,5 +123,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvitel-nmea: read error\n");
     return 2;
   }
+  // Judged on the whole capture only.
+  for (const std::string& line : decoder.Findings())
+    orvitel::tools::WriteFormatted(stderr, "%s\n", line.c_str());
   return 0;
 }
