@@ -32,6 +32,13 @@ foreach(file ${gps_expected})
       -P ${CMAKE_CURRENT_LIST_DIR}/gps/CompareDecoderOutput.cmake)
 endforeach()
 
+# What the decoder says after its lines, on standard error, with the lines
+# themselves; the dates it judges are the build's, set the way the program's are.
+string(TIMESTAMP gps_build_date "%Y%m%d" UTC)
+add_test(NAME gps_decode_findings
+  COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/gps/decoder_findings.py ${gps_build_date}
+    ${gps_captures} $<TARGET_FILE:orvitel-nmea> ${CMAKE_CROSSCOMPILING_EMULATOR})
+
 # The serial port code of this target, built into its own test binary so that
 # it runs without the rest of the platform layer.
 if(WIN32)

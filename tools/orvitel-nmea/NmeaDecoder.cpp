@@ -187,14 +187,13 @@ void NmeaDecoder::RmcSentence(const std::string& sentence) {
   FOut.write(FLine.data(), static_cast<std::streamsize>(FLine.size()));
 }
 
-void NmeaDecoder::GgaSentence(const std::string& sentence) { WriteGga("GGA", sentence, false); }
+void NmeaDecoder::GgaSentence(const std::string& sentence) { WriteGga("GGA", ParseGga(sentence)); }
 
-void NmeaDecoder::GnsSentence(const std::string& sentence) { WriteGga("GNS", sentence, true); }
+void NmeaDecoder::GnsSentence(const std::string& sentence) { WriteGga("GNS", ParseGns(sentence)); }
 
-void NmeaDecoder::WriteGga(const char* type, const std::string& sentence, bool gns) {
-  // The reader drops these: the summary stays the reader's.
+void NmeaDecoder::WriteGga(const char* type, const std::optional<GgaValues>& values) {
+  // The summary counts what the RMC parser does not take, as before.
   ++FNotRmc;
-  const std::optional<GgaValues> values = gns ? ParseGns(sentence) : ParseGga(sentence);
   FLine.assign(type);
   FLine += ' ';
   AppendUnsigned(FLine, FOffset);

@@ -25,6 +25,7 @@
 
 #include "CaptureFindings.h"
 #include "core/DateTime.h"
+#include "gps/GgaParser.h"
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFramer.h"
@@ -52,7 +53,7 @@ class NmeaDecoder : private IFramingSink {
   void RmcSentence(const std::string& sentence);
   void GgaSentence(const std::string& sentence);
   void GnsSentence(const std::string& sentence);
-  void WriteGga(const char* type, const std::string& sentence, bool gns);
+  void WriteGga(const char* type, const std::optional<GgaValues>& values);
   void SentenceDropped(const std::string& sentence, DroppedSentence reason) override;
   void LineBroken(BadLine cause) override;
 

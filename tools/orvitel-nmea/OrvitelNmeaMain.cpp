@@ -47,11 +47,12 @@ const char kColumns[] =
     "      field that is empty or malformed.\n"
     "  GGA OFFSET CHECKSUM  (or GNS) its checksum is wrong or missing: ignored\n"
     "After the decoding, standard error says once each what the capture suggests\n"
-    "and the setting that mends it: RMC only from talkers not taken; bytes that\n"
-    "look read at the wrong baud rate; dates 1024 weeks or more from the build\n"
-    "date (the GPS week-rollover fault: the program moves them forward with\n"
-    "WeekRollover=1, while the RMC lines keep the date as sent); GGA or GNS\n"
-    "sentences whose values were not shown. The exit status does not change.\n";
+    "and the setting that mends it: RMC from talkers not taken; bytes that look\n"
+    "read at the wrong baud rate; dates of the GPS week-rollover fault (more\n"
+    "than 512 weeks before the build date, or a two-digit year of the last\n"
+    "century), which the program moves forward with WeekRollover=1 while the\n"
+    "RMC lines keep the date as sent; GGA or GNS sentences not shown. Findings\n"
+    "do not change the exit status.\n";
 
 int Usage(int status) {
   std::fputs(kUsage, stderr);
