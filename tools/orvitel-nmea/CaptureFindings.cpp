@@ -1,6 +1,7 @@
 #include "CaptureFindings.h"
 
 #include <algorithm>
+#include <array>
 
 #include "TalkersTaking.h"
 #include "gps/NmeaFields.h"
@@ -21,9 +22,13 @@ constexpr std::size_t kLineEndBytes = 2;
 constexpr uint64_t kGoodShareDivisor = 10;
 constexpr uint64_t kNoiseShareDivisor = 4;
 
-bool Addressed(const std::string& sentence, std::string_view type) {
-  return SentenceAddress{RmcTalkers({kAnyTalker}), type}.Opens(sentence);
-}
+// Every talker's: the findings look beyond the talkers taken. Made once,
+// since the talkers hold a string that a copy per sentence would allocate.
+struct AnyTalkerAddresses {
+  SentenceAddress Rmc{RmcTalkers({kAnyTalker}), kRmcType};
+  SentenceAddress Gga{RmcTalkers({kAnyTalker}), "GGA"};
+  SentenceAddress Gns{RmcTalkers({kAnyTalker}), "GNS"};
+};
 
 void AddOnce(std::vector<std::string>& list, const std::string& item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -55,31 +60,41 @@ std::string Sentences(uint64_t count, const std::string& type) {
 CaptureFindings::CaptureFindings(const RmcTalkers& taken, bool ggaShown, TDateTime buildDate)
     : FTaken(taken), FGgaShown(ggaShown), FBuildDate(buildDate) {}
 
-void CaptureFindings::Byte(char byte) {
-  ++FBytes;
-  const auto b = static_cast<unsigned char>(byte);
-  constexpr unsigned char kFirstText = 0x20, kDelete = 0x7f;
-  if (b >= kDelete || (b < kFirstText && b != '\r' && b != '\n' && b != '\t')) ++FNoiseBytes;
+// A long capture passes through here: a byte costs a look-up, counted in a
+// local rather than in the member, which would be stored back every time.
+void CaptureFindings::Bytes(const char* bytes, std::size_t count) {
+  static constexpr std::array<uint8_t, 256> kNoise = [] {
+    constexpr unsigned kFirstText = 0x20, kDelete = 0x7f;
+    std::array<uint8_t, 256> noise{};
+    for (unsigned b = 0; b < noise.size(); ++b)
+      noise[b] = b >= kDelete || (b < kFirstText && b != '\r' && b != '\n' && b != '\t');
+    return noise;
+  }();
+  uint64_t noise = 0;
+  for (std::size_t i = 0; i < count; ++i) noise += kNoise[static_cast<unsigned char>(bytes[i])];
+  FNoiseBytes += noise;
+  FBytes += count;
 }
 
 void CaptureFindings::Sentence(const std::string& sentence) {
   if (!ChecksumMatches(sentence)) return;
   ++FGoodSentences;
   FGoodSentenceBytes += sentence.size() + kLineEndBytes;
-  const std::string talker = sentence.substr(1, 2);
-  if (Addressed(sentence, kRmcType)) {
+  constexpr std::size_t kTalkerAt = 1, kTalkerLength = 2;
+  static const AnyTalkerAddresses any;
+  if (any.Rmc.Opens(sentence)) {
     if (FTaken.SentBy(sentence)) {
       ++FTakenRmc;
     } else {
       ++FForeignRmc;
-      AddOnce(FForeignRmcTalkers, talker);
+      AddOnce(FForeignRmcTalkers, sentence.substr(kTalkerAt, kTalkerLength));
     }
-  } else if (Addressed(sentence, "GGA") || Addressed(sentence, "GNS")) {
+  } else if (any.Gga.Opens(sentence) || any.Gns.Opens(sentence)) {
     ++FGga;
     if (FTaken.SentBy(sentence))
       ++FTakenGga;
     else
-      AddOnce(FForeignGgaTalkers, talker);
+      AddOnce(FForeignGgaTalkers, sentence.substr(kTalkerAt, kTalkerLength));
   }
 }
 

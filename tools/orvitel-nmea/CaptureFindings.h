@@ -19,7 +19,7 @@ class CaptureFindings {
   // buildDate 0: no date is judged.
   CaptureFindings(const RmcTalkers& taken, bool ggaShown, TDateTime buildDate);
 
-  void Byte(char byte);
+  void Bytes(const char* bytes, std::size_t count);
   // Every framed sentence, whatever its talker and type.
   void Sentence(const std::string& sentence);
   // A broken line or a sentence too long: bytes the framing lost.
@@ -39,7 +39,7 @@ class CaptureFindings {
   bool FGgaShown;
   TDateTime FBuildDate;
   uint64_t FBytes = 0;
-  uint64_t FNoiseBytes = 0;  // neither text nor a line end
+  uint64_t FNoiseBytes = 0;  // neither text nor a line end (a tab counts as text)
   uint64_t FGoodSentences = 0;
   uint64_t FGoodSentenceBytes = 0;  // with their line ends
   uint64_t FFramingLosses = 0;

@@ -112,9 +112,9 @@ NmeaDecoder::NmeaDecoder(std::ostream& out, const DecoderOptions& options)
 }
 
 void NmeaDecoder::Feed(const char* bytes, std::size_t count) {
+  FFindings.Bytes(bytes, count);
   for (std::size_t i = 0; i < count; ++i) {
     ++FOffset;
-    FFindings.Byte(bytes[i]);
     if (!FLineEndSeen) {
       // The framing throws away what comes before the first line end, as
       // from a port opened in the middle of a sentence.
