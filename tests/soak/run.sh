@@ -16,23 +16,5 @@ for tool in "$build/src/orvitel" "$build/tools/orvitel-track/orvitel-track"; do
   [ -x "$tool" ] || { echo "soak: $tool is not built"; exit 1; }
 done
 
-failed=()
-for name in "${names[@]}"; do
-  case $name in
-    powercut) command=("$here/kills.py" "$build" "$mode" "$RANDOM" --powercut) ;;
-    unplug | kills | diskfull | longrun) command=("$here/$name.py" "$build" "$mode" "$RANDOM") ;;
-    *) echo "soak: no run named $name"; exit 2 ;;
-  esac
-  echo "== soak $name ($mode)"
-  status=0
-  "${command[@]}" || status=$?
-  if [ $status -eq 77 ]; then
-    continue
-  elif [ $status -ne 0 ]; then
-    failed+=("$name")
-  fi
-done
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "soak: failed: ${failed[*]}"
-  exit 1
-fi
+. "$here/runs.sh"
+soak_runs "" "unplug kills powercut diskfull longrun" "$build" "$mode" "${names[@]}"

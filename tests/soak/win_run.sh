@@ -57,23 +57,5 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   wine wineboot </dev/null >/dev/null 2>&1
 fi
 
-failed=()
-for name in "${names[@]}"; do
-  case $name in
-    powercut) command=("$here/win_kills.py" "$build" "$mode" "$RANDOM" --powercut) ;;
-    unplug | kills | longrun) command=("$here/win_$name.py" "$build" "$mode" "$RANDOM") ;;
-    *) echo "soak: no run named $name"; exit 2 ;;
-  esac
-  echo "== soak win-$name ($mode)"
-  status=0
-  "${command[@]}" || status=$?
-  if [ $status -eq 77 ]; then
-    continue
-  elif [ $status -ne 0 ]; then
-    failed+=("$name")
-  fi
-done
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "soak: failed: ${failed[*]}"
-  exit 1
-fi
+. "$here/runs.sh"
+soak_runs win_ "unplug kills powercut longrun" "$build" "$mode" "${names[@]}"
