@@ -13,11 +13,8 @@ capture=$3
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 : "${DISPLAY:?DISPLAY must be set}"
 here=$(dirname "$0")
-. "$here/../../cmake/wine-env.sh"
 . "$here/e2e-lib.sh"
-. "$here/peer-lib.sh"
-# An error box would wait for a click that never comes.
-export ORVITEL_NO_ERROR_BOX=1
+. "$here/wine-lib.sh"
 
 com_port=41  # apart from the ports other tests link
 com_link="$WINEPREFIX/dosdevices/com$com_port"

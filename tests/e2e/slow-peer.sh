@@ -12,10 +12,8 @@ peer_exe=$2
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 : "${DISPLAY:?DISPLAY must be set}"
 here=$(dirname "$0")
-. "$here/../../cmake/wine-env.sh"
 . "$here/e2e-lib.sh"
-. "$here/peer-lib.sh"
-export ORVITEL_NO_ERROR_BOX=1
+. "$here/wine-lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-slow-peer.XXXXXX")
 peer_pid="" orvitel_pid=""

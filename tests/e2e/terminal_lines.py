@@ -113,6 +113,14 @@ def ended(process):
         fail("the program did not end")
 
 
+def end_all(process, rx):
+    """On any way out of a run: the program killed if it still runs, the
+    receiver stopped."""
+    if process.poll() is None:
+        process.kill()
+    rx.stop()
+
+
 def second_start(work, lines_before):
     """A second start beside the running one says why it ends at once."""
     term = Terminal()
@@ -163,9 +171,7 @@ def resident_on_a_terminal(program):
         process.send_signal(signal.SIGTERM)
         status = ended(process)
     finally:
-        if process.poll() is None:
-            process.kill()
-        rx.stop()
+        end_all(process, rx)
     term.thread.join(5)
     lines = term.shown()
     log = read_log(work)
@@ -225,9 +231,7 @@ def resident_into_a_file(program):
         process.send_signal(signal.SIGTERM)
         status = ended(process)
     finally:
-        if process.poll() is None:
-            process.kill()
-        rx.stop()
+        end_all(process, rx)
     if status != 0:
         fail("exit status %d" % status)
     with open(err_path, "rb") as f:

@@ -19,15 +19,10 @@ capture=$4
 prefix=$5
 : "${DISPLAY:?DISPLAY must be set}"
 . "$here/e2e-lib.sh"
-. "$here/peer-lib.sh"
-. "$here/../../cmake/wine-env.sh"
+. "$here/wine-lib.sh"
 export WINEPREFIX=$prefix
-# An error box would wait for a click that never comes.
-export ORVITEL_NO_ERROR_BOX=1
 export LANG=en_US.UTF-8 LC_ALL=
-for tool in msiinfo unzip socat python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup.sh installs it"
-done
+need msiinfo unzip socat python3
 
 com_port=45
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-installer.XXXXXX")

@@ -1,9 +1,19 @@
-# The loop of run.sh and win_run.sh, sourced by both: runs each named soak
-# run, skips one that cannot be made here (status 77), and ends with status 1
-# naming the failed runs, or 2 at a name that is no run.
-#   soak_runs PREFIX "KNOWN..." BUILD MODE NAME...
-# PREFIX is the scripts' prefix ("" or "win_"); powercut is PREFIX kills.py
-# with --powercut.
+# What run.sh and win_run.sh share; sourced by both.
+
+# soak_arguments BUILD_DIR [full|short] [NAME...]: sets build (made absolute),
+# mode (short unless given) and names (the runs named, maybe none).
+soak_arguments() {
+  build=$(cd "$1" && pwd)
+  mode=${2:-short}
+  shift $(($# < 2 ? $# : 2))
+  names=("$@")
+}
+
+# soak_runs PREFIX "KNOWN..." BUILD MODE NAME...: runs each named soak run,
+# skips one that cannot be made here (status 77), and ends the script with
+# status 1 naming the failed runs, or 2 at a name that is no run. PREFIX is
+# the scripts' prefix ("" or "win_"); powercut is PREFIX kills.py with
+# --powercut.
 soak_runs() {
   local prefix=$1 known=" $2 " build=$3 mode=$4 here name status
   local failed=() command=()

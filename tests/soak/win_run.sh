@@ -10,11 +10,9 @@
 # its own prefix inside BUILD_DIR, an Xvfb and a wineserver, and stops them
 # at the end. A run that cannot be made here (status 77) is skipped.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-mode=${2:-short}
-shift $(($# < 2 ? $# : 2))
 here=$(cd "$(dirname "$0")" && pwd)
-names=("$@")
+. "$here/runs.sh"
+soak_arguments "$@"
 if [ ${#names[@]} -eq 0 ]; then
   if [ "$mode" = full ]; then names=(unplug kills powercut longrun); else names=(unplug powercut longrun); fi
 fi
@@ -57,5 +55,4 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   wine wineboot </dev/null >/dev/null 2>&1
 fi
 
-. "$here/runs.sh"
 soak_runs win_ "unplug kills powercut longrun" "$build" "$mode" "${names[@]}"

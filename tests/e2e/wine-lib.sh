@@ -1,6 +1,10 @@
-# The stand-in capture window (tests/peer) as the scripts under Wine drive
-# it; sourced after e2e-lib.sh. The window reads its commands from
-# $work/commands.txt and answers each in $work/peer.log.
+# What the scripts that run the Windows programs under Wine share; sourced
+# after e2e-lib.sh: Wine's settings, no error box (it would wait for a click
+# that never comes), Windows paths, and the commands of the stand-in capture
+# window (tests/peer), which reads them from $work/commands.txt and answers
+# each in $work/peer.log.
+. "$(dirname "${BASH_SOURCE[0]}")/../../cmake/wine-env.sh"
+export ORVITEL_NO_ERROR_BOX=1
 
 # winpath PATH: the Windows spelling Wine gives a host path.
 winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
