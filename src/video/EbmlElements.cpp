@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxIdLength = 4;
 constexpr std::size_t kMaxSizeLength = 8;
+constexpr std::size_t kMaxNumberSize = 8;
 constexpr uint64_t kMinHeaderSize = 2;
 
 // The length of the variable-length integer that starts with this byte; 0
@@ -58,6 +59,14 @@ bool ForEachEbmlElement(ByteSource& source, uint64_t begin, uint64_t end, int& b
     offset = element.Data + element.Size;
   }
   return true;
+}
+
+std::optional<uint64_t> ReadEbmlUnsigned(ByteSource& source, const EbmlElement& element) {
+  uint8_t number[kMaxNumberSize];
+  if (!element.SizeKnown || element.Size > kMaxNumberSize ||
+      !ReadExact(source, element.Data, number, element.Size))
+    return std::nullopt;
+  return BigEndian(number, element.Size);
 }
 
 }  // namespace orvitel

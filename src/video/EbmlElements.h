@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "video/ByteSource.h"
 
@@ -30,5 +31,10 @@ bool ReadEbmlHeader(ByteSource& source, uint64_t offset, uint64_t end, EbmlEleme
 // unknown size.
 bool ForEachEbmlElement(ByteSource& source, uint64_t begin, uint64_t end, int& budget,
                         const std::function<bool(const EbmlElement&)>& visit);
+
+// The element's data as a big-endian unsigned number of at most 8 bytes (an
+// empty one is 0; a float's bits are read the same way). Nothing when its
+// size is unknown or larger, or the read fails.
+std::optional<uint64_t> ReadEbmlUnsigned(ByteSource& source, const EbmlElement& element);
 
 }  // namespace orvitel

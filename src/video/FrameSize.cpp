@@ -12,6 +12,7 @@
 #include "video/FileByteSource.h"
 #include "video/HeaderFields.h"
 #include "video/IsoBoxes.h"
+#include "video/MatroskaSegment.h"
 #include "video/RiffChunks.h"
 
 namespace orvitel {
@@ -22,15 +23,11 @@ constexpr uint64_t kListTypeSize = 4;
 constexpr std::size_t kAviWidthAt = 32;
 constexpr std::size_t kAviHeaderNeeded = 40;
 
-constexpr uint32_t kEbmlHeaderId = 0x1A45DFA3;
-constexpr uint32_t kSegmentId = 0x18538067;
 constexpr uint32_t kTracksId = 0x1654AE6B;
 constexpr uint32_t kTrackEntryId = 0xAE;
 constexpr uint32_t kVideoId = 0xE0;
 constexpr uint32_t kPixelWidthId = 0xB0;
 constexpr uint32_t kPixelHeightId = 0xBA;
-constexpr std::size_t kMaxNumberSize = 8;
-constexpr uint64_t kUnboundedEnd = ~uint64_t{0};
 
 constexpr std::size_t kTkhdWidthAtVersion0 = 76;
 constexpr std::size_t kTkhdWidthAtVersion1 = 88;
@@ -66,23 +63,14 @@ std::optional<FrameSize> ReadAvi(ByteSource& source) {
   return size;
 }
 
-// An unsigned number of at most 8 bytes, or nothing.
-std::optional<uint64_t> EbmlNumber(ByteSource& source, const EbmlElement& e) {
-  uint8_t number[kMaxNumberSize];
-  if (!e.SizeKnown || e.Size == 0 || e.Size > kMaxNumberSize ||
-      !ReadExact(source, e.Data, number, e.Size))
-    return std::nullopt;
-  return BigEndian(number, e.Size);
-}
-
 std::optional<FrameSize> ReadMatroskaVideo(ByteSource& source, const EbmlElement& video,
                                            int& budget) {
   std::optional<uint64_t> width;
   std::optional<uint64_t> height;
   ForEachEbmlElement(source, video.Data, video.Data + video.Size, budget,
                      [&](const EbmlElement& e) {
-                       if (e.Id == kPixelWidthId) width = EbmlNumber(source, e);
-                       if (e.Id == kPixelHeightId) height = EbmlNumber(source, e);
+                       if (e.Id == kPixelWidthId) width = ReadEbmlUnsigned(source, e);
+                       if (e.Id == kPixelHeightId) height = ReadEbmlUnsigned(source, e);
                        return true;
                      });
   if (!width || !height) return std::nullopt;
@@ -91,30 +79,25 @@ std::optional<FrameSize> ReadMatroskaVideo(ByteSource& source, const EbmlElement
 
 std::optional<FrameSize> ReadMatroska(ByteSource& source) {
   int budget = kMaxHeadersWalked;
-  bool first = true;
+  const std::optional<EbmlElement> segment = FindMatroskaSegment(source, budget);
+  if (!segment) return std::nullopt;
   std::optional<FrameSize> size;
   const auto known = [](const EbmlElement& e) { return e.SizeKnown; };
-  ForEachEbmlElement(source, 0, kUnboundedEnd, budget, [&](const EbmlElement& top) {
-    if (first && top.Id != kEbmlHeaderId) return false;
-    first = false;
-    if (top.Id != kSegmentId) return true;
-    const uint64_t end = top.SizeKnown ? top.Data + top.Size : source.Size();
-    ForEachEbmlElement(source, top.Data, end, budget, [&](const EbmlElement& tracks) {
-      if (tracks.Id != kTracksId) return true;
-      if (!known(tracks)) return false;
-      ForEachEbmlElement(source, tracks.Data, tracks.Data + tracks.Size, budget,
-                         [&](const EbmlElement& entry) {
-                           if (entry.Id != kTrackEntryId || !known(entry)) return true;
-                           ForEachEbmlElement(source, entry.Data, entry.Data + entry.Size, budget,
-                                              [&](const EbmlElement& e) {
-                                                if (e.Id == kVideoId && known(e))
-                                                  size = ReadMatroskaVideo(source, e, budget);
-                                                return !size;
-                                              });
-                           return !size;
-                         });
-      return false;
-    });
+  const uint64_t end = segment->SizeKnown ? segment->Data + segment->Size : source.Size();
+  ForEachEbmlElement(source, segment->Data, end, budget, [&](const EbmlElement& tracks) {
+    if (tracks.Id != kTracksId) return true;
+    if (!known(tracks)) return false;
+    ForEachEbmlElement(source, tracks.Data, tracks.Data + tracks.Size, budget,
+                       [&](const EbmlElement& entry) {
+                         if (entry.Id != kTrackEntryId || !known(entry)) return true;
+                         ForEachEbmlElement(source, entry.Data, entry.Data + entry.Size, budget,
+                                            [&](const EbmlElement& e) {
+                                              if (e.Id == kVideoId && known(e))
+                                                size = ReadMatroskaVideo(source, e, budget);
+                                              return !size;
+                                            });
+                         return !size;
+                       });
     return false;
   });
   return size;

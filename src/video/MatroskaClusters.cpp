@@ -34,14 +34,6 @@ bool IsSegmentLevel(uint32_t id) {
          std::end(kSegmentLevelIds);
 }
 
-std::optional<uint64_t> ReadUnsigned(ByteSource& source, const EbmlElement& e) {
-  uint8_t number[kMaxNumberSize];
-  if (!e.SizeKnown || e.Size > kMaxNumberSize || !ReadExact(source, e.Data, number, e.Size)) {
-    return std::nullopt;
-  }
-  return BigEndian(number, e.Size);
-}
-
 // The frame lengths of a few tracks; a file of endless track entries fills
 // these and no more.
 class TrackDefaults {
@@ -75,9 +67,9 @@ void ReadTracks(ByteSource& source, const EbmlElement& tracks, int& budget,
                        ForEachEbmlElement(source, entry.Data, entry.Data + entry.Size, budget,
                                           [&](const EbmlElement& field) {
                                             if (field.Id == kTrackNumberId) {
-                                              number = ReadUnsigned(source, field);
+                                              number = ReadEbmlUnsigned(source, field);
                                             } else if (field.Id == kDefaultDurationId) {
-                                              duration = ReadUnsigned(source, field);
+                                              duration = ReadEbmlUnsigned(source, field);
                                             }
                                             return true;
                                           });
@@ -128,7 +120,7 @@ ClusterScan ScanCluster(ByteSource& source, uint64_t begin, uint64_t end, int& b
   while (--budget >= 0 && ReadEbmlHeader(source, offset, end, e) && !IsSegmentLevel(e.Id) &&
          e.SizeKnown && e.Size <= end - e.Data) {
     if (e.Id == kTimestampId) {
-      timestamp = ReadUnsigned(source, e);
+      timestamp = ReadEbmlUnsigned(source, e);
     } else if (e.Id == kSimpleBlockId) {
       if (const auto block = ReadBlock(source, e)) blockEnd(*block, std::nullopt);
     } else if (e.Id == kBlockGroupId) {
@@ -139,7 +131,7 @@ ClusterScan ScanCluster(ByteSource& source, uint64_t begin, uint64_t end, int& b
                                               if (child.Id == kBlockId) {
                                                 block = ReadBlock(source, child);
                                               } else if (child.Id == kBlockDurationId) {
-                                                duration = ReadUnsigned(source, child);
+                                                duration = ReadEbmlUnsigned(source, child);
                                               }
                                               return true;
                                             });

@@ -22,21 +22,16 @@
 #include "video/HeaderFields.h"
 #include "video/KnownDuration.h"
 #include "video/MatroskaClusters.h"
+#include "video/MatroskaSegment.h"
 
 namespace orvitel {
 namespace {
 
-constexpr uint32_t kEbmlHeaderId = 0x1A45DFA3;
-constexpr uint32_t kSegmentId = 0x18538067;
 constexpr uint32_t kInfoId = 0x1549A966;
 constexpr uint32_t kTimestampScaleId = 0x2AD7B1;
 constexpr uint32_t kDurationId = 0x4489;
 constexpr uint64_t kDefaultNanosecondsPerTick = 1000000;
 constexpr double kNanosecondsPerSecond = 1e9;
-constexpr std::size_t kMaxNumberSize = 8;
-// The top level is searched past the end of the file: reads there fail, and
-// a segment cut short keeps the Info at its front.
-constexpr uint64_t kUnboundedEnd = ~uint64_t{0};
 
 struct SegmentInfo {
   uint64_t NanosecondsPerTick = kDefaultNanosecondsPerTick;
@@ -49,17 +44,17 @@ std::optional<SegmentInfo> ReadInfo(ByteSource& source, const EbmlElement& info,
   bool valid = true;
   const bool whole = ForEachEbmlElement(
       source, info.Data, info.Data + info.Size, budget, [&](const EbmlElement& e) {
-        uint8_t number[kMaxNumberSize];
         if (e.Id != kTimestampScaleId && e.Id != kDurationId) return true;
-        if (!e.SizeKnown || e.Size > kMaxNumberSize || !ReadExact(source, e.Data, number, e.Size)) {
+        const std::optional<uint64_t> bits = ReadEbmlUnsigned(source, e);
+        if (!bits) {
           valid = false;
         } else if (e.Id == kTimestampScaleId) {
           // An empty number takes its default.
-          if (e.Size > 0) nanosecondsPerTick = BigEndian(number, e.Size);
+          if (e.Size > 0) nanosecondsPerTick = *bits;
         } else if (e.Size == sizeof(float)) {
-          ticks = std::bit_cast<float>(static_cast<uint32_t>(BigEndian(number, e.Size)));
+          ticks = std::bit_cast<float>(static_cast<uint32_t>(*bits));
         } else if (e.Size == sizeof(double)) {
-          ticks = std::bit_cast<double>(BigEndian(number, e.Size));
+          ticks = std::bit_cast<double>(*bits);
         } else {
           valid = false;
         }
@@ -101,16 +96,9 @@ DurationReading ReadSegment(ByteSource& source, const EbmlElement& segment, int&
 
 DurationReading ReadMatroskaDuration(ByteSource& source) {
   int budget = kMaxHeadersWalked;
-  bool first = true;
-  DurationReading reading;
-  ForEachEbmlElement(source, 0, kUnboundedEnd, budget, [&](const EbmlElement& e) {
-    if (first && e.Id != kEbmlHeaderId) return false;
-    first = false;
-    if (e.Id != kSegmentId) return true;
-    reading = ReadSegment(source, e, budget);
-    return false;
-  });
-  return reading;
+  const std::optional<EbmlElement> segment = FindMatroskaSegment(source, budget);
+  if (!segment) return {};
+  return ReadSegment(source, *segment, budget);
 }
 
 }  // namespace orvitel

@@ -1,6 +1,38 @@
 # Helpers shared by the end-to-end scripts; sourced, not run.
 
-fail() { echo "FAIL: $*"; exit 1; }
+# fail MESSAGE: says it, then what the files named in shows hold where they
+# exist (the program's log converted from code page 1251), and ends the script.
+shows=()
+fail() {
+  local f
+  echo "FAIL: $*"
+  for f in "${shows[@]}"; do
+    [ -f "$f" ] || continue
+    echo "--- $f:"
+    case $f in
+      *GpsLog.txt) iconv -f CP1251 -t UTF-8 "$f" || true ;;
+      *) cat "$f" ;;
+    esac
+  done
+  exit 1
+}
+
+# need TOOL...: each on the PATH, or the script ends saying where it comes from.
+need() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing; scripts/setup.sh installs it"; exit 1; }
+  done
+}
+
+# in_work FILE...: the script goes on in a fresh folder, $work, removed at the
+# end, holding copies of the files.
+in_work() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  [ $# -eq 0 ] || cp "$@" "$work/"
+  cd "$work"
+}
 
 # stop PID: ask, then insist; waits for it.
 stop() {

@@ -10,19 +10,13 @@ track_tool=$1
 schema=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 # Debian's interpreter: python3-gpxpy is installed for it, not for others on the PATH.
 python=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-cp "$track_tool" "$work/"
+[ -e "$schema" ] || fail "missing $schema: run scripts/setup.sh"
+need "$python" gpsbabel xmllint
+in_work "$track_tool"
 tool="./$(basename "$track_tool")"
-cd "$work"
-
-fail() { echo "$1"; exit 1; }
-for need in "$schema" "$python"; do [ -e "$need" ] || fail "missing $need: run scripts/setup.sh"; done
-command -v gpsbabel >/dev/null || fail "missing gpsbabel: run scripts/setup.sh"
-command -v xmllint >/dev/null || fail "missing xmllint: run scripts/setup.sh"
 
 # Moscow 13:45:00-13:45:29 local time (UTC+3), a 31 s stop, 13:46:00-13:46:09,
 # a record without a position, and the next morning in Rio: three segments.

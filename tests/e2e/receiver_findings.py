@@ -14,12 +14,11 @@ import re
 import shutil
 import signal
 import sys
-import threading
 import time
-import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_lines import Terminal, checksum, ended, fail, home, read_log, start  # noqa: E402
+from terminal_lines import Terminal, ended, fail, home, read_log, start  # noqa: E402
+import soaklib  # noqa: E402  (on the path terminal_lines gives)
 
 ROLLOVER = datetime.timedelta(weeks=1024)
 
@@ -27,35 +26,20 @@ ROLLOVER = datetime.timedelta(weeks=1024)
 def rmc(talker, when):
     body = "%sRMC,%s.00,A,5545.12345,N,03737.54321,E,12.5,90.0,%s,,,A" % (
         talker, when.strftime("%H%M%S"), when.strftime("%d%m%y"))
-    return ("$%s*%s\r\n" % (body, checksum(body))).encode("ascii")
+    return ("$%s*%s\r\n" % (body, soaklib.checksum(body))).encode("ascii")
 
 
-class Receiver:
-    """A pty that gets one RMC a second from the talker, dated behind by lag."""
+def receiver(link, talker, lag):
+    """The soak runs' receiver on a pty, sending RMC from the talker, dated
+    behind by lag."""
+    def sentence(second):
+        when = datetime.datetime.fromtimestamp(second, datetime.timezone.utc)
+        return rmc(talker, when - lag)
 
-    def __init__(self, link, talker, lag):
-        master, slave = os.openpty()
-        tty.setraw(slave)
-        os.symlink(os.ttyname(slave), link)
-        os.close(slave)
-        self.master, self.talker, self.lag = master, talker, lag
-        self.running = True
-        self.thread = threading.Thread(target=self._run, daemon=True)
-        self.thread.start()
-
-    def _run(self):
-        while self.running:
-            time.sleep(1 - time.time() % 1)
-            now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
-            try:
-                os.write(self.master, rmc(self.talker, now - self.lag))
-            except OSError:
-                pass
-
-    def stop(self):
-        self.running = False
-        self.thread.join()
-        os.close(self.master)
+    rx = soaklib.Receiver(link, sentence=sentence)
+    rx.plug()
+    rx.start()
+    return rx
 
 
 def run(program, talkers, lag, wants):
@@ -65,7 +49,7 @@ def run(program, talkers, lag, wants):
         f.write(("[GPS]\r\nPort=%s/gps\r\nSpeed=auto\r\nRmcTalkers=%s\r\n[General]\r\n"
                  "LogLevel=10\r\nLogFile=GpsLog.txt\r\nGpsDataDir=%s/track/\r\n" %
                  (work, talkers, work)).encode("ascii"))
-    rx = Receiver(work + "/gps", "GN", lag)
+    rx = receiver(work + "/gps", "GN", lag)
     term = Terminal()
     process = start(work, term.slave)
     os.close(term.slave)

@@ -11,17 +11,11 @@ track_tool=$1
 screenshot=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 python=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "$1"; exit 1; }
-command -v chromium >/dev/null || fail "missing chromium: run scripts/setup.sh"
-command -v ffmpeg >/dev/null || fail "missing ffmpeg: run scripts/setup.sh"
-
-cp "$track_tool" "$work/"
+need chromium ffmpeg
+in_work "$track_tool"
 tool="./$(basename "$track_tool")"
-cd "$work"
 
 mkdir track videos
 "$@" "$tool" drive track/ 2024-05-17T13:00:00.000 300 1000 pos=59.93,30.31

@@ -7,20 +7,17 @@
 # values that do not convert: the program's log and orvitel-srt name the key,
 # the value and the default taken.
 set -euo pipefail
+. "$(dirname "$0")/e2e-lib.sh"
 program=$1
 track_tool=$2
 srt_tool=$3
 shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$program" "$track_tool" "$srt_tool" "$work/"
+in_work "$program" "$track_tool" "$srt_tool"
 exe="./$(basename "$program")"
 track="./$(basename "$track_tool")"
 srt="./$(basename "$srt_tool")"
-cd "$work"
 export LANG=ru_RU.UTF-8 LC_ALL=
-
-fail() { echo "FAIL: $1"; [ -f GpsLog.txt ] && { echo "--- log:"; iconv -f CP1251 -t UTF-8 GpsLog.txt; }; exit 1; }
+shows=(GpsLog.txt)
 
 mkdir track
 for sample in "13:45:03.400 10" "13:45:04.500 20.5"; do

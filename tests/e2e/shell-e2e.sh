@@ -12,26 +12,15 @@ peer_exe=$2
 capture=$3
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 : "${DISPLAY:?DISPLAY must be set}"
-. "$(dirname "$0")/../../cmake/wine-env.sh"
-# An error box would wait for a click that never comes.
-export ORVITEL_NO_ERROR_BOX=1
+here=$(dirname "$0")
+. "$here/e2e-lib.sh"
+. "$here/wine-lib.sh"
 
 com_port=41  # apart from the ports other tests link
 com_link="$WINEPREFIX/dosdevices/com$com_port"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-shell.XXXXXX")
 socat_pid="" peer_pid="" feeder_pid="" orvitel_pid=""
 
-stop() {  # stop PID: ask, then insist
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 cleanup() {
   local rc=$?
   stop "$orvitel_pid"
@@ -52,38 +41,9 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "== $*"; }
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
-
-winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-
 # --- the peer and its commands --------------------------------------------
-seq=0
-reply=""
-# peer COMMAND...: runs one peer command; its result is left in $reply.
-peer() {
-  seq=$((seq + 1))
-  printf '%s\n' "$*" >>"$work/commands.txt"
-  wait_for 60 grep -qs "^done $seq " "$work/peer.log" || fail "peer command '$*' not done"
-  reply=$(grep "^done $seq " "$work/peer.log" | sed 's/.* -> //')
-}
-peer_gives() {  # peer_gives RESULT COMMAND...: true when the command gave RESULT
-  local want=$1
-  shift
-  peer "$@"
-  [ "$reply" = "$want" ]
-}
 expect_peer() {  # expect_peer RESULT COMMAND...
   peer_gives "$@" || fail "'${*:2}' gave '$reply', expected '$1'"
 }

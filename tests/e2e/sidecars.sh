@@ -12,6 +12,7 @@
 # picture is the frame size each container states; keep and --force per file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 program=$1
 track_tool=$2
 srt_tool=$3
@@ -19,19 +20,14 @@ screenshot=$4
 shift 4
 # Debian's interpreter: python3-gpxpy is installed for it.
 python=/usr/bin/python3
-for tool in ffmpeg ffprobe gpsbabel chromium "$python"; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; scripts/setup.sh installs it"; exit 1; }
-done
-work=$(mktemp -d)
+need ffmpeg ffprobe gpsbabel chromium "$python"
+in_work "$program" "$track_tool" "$srt_tool"
 trap '[ -n "${SIDECARS_KEEP:-}" ] || rm -rf "$work"' EXIT; echo "work: $work"
-cp "$program" "$track_tool" "$srt_tool" "$work/"
 exe="./$(basename "$program")"
 tool="./$(basename "$track_tool")"
 srt="./$(basename "$srt_tool")"
-cd "$work"
 export LANG=en_US.UTF-8 LC_ALL=
-
-fail() { echo "$1"; [ -f GpsLog.txt ] && { echo "--- log:"; iconv -f CP1251 -t UTF-8 GpsLog.txt; }; exit 1; }
+shows=(GpsLog.txt)
 
 # GpsTimeShift (0 unless given): the records of the video's span are those
 # of the day files that much later. The template holds what WebVTT and ASS

@@ -12,9 +12,8 @@ peer_exe=$2
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 : "${DISPLAY:?DISPLAY must be set}"
 here=$(dirname "$0")
-. "$here/../../cmake/wine-env.sh"
 . "$here/e2e-lib.sh"
-export ORVITEL_NO_ERROR_BOX=1
+. "$here/wine-lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-slow-peer.XXXXXX")
 peer_pid="" orvitel_pid=""
@@ -33,15 +32,6 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-seq=0
-reply=""
-peer() {  # peer COMMAND...: runs one peer command; its result is left in $reply
-  seq=$((seq + 1))
-  printf '%s\n' "$*" >>"$work/commands.txt"
-  wait_for 60 grep -qs "^done $seq " "$work/peer.log" || fail "peer command '$*' not done"
-  reply=$(grep "^done $seq " "$work/peer.log" | sed 's/.* -> //')
-}
 received() { grep -c -F -- "from=orvitel size=6 data=$1" "$work/peer.log" || true; }
 all_slots_received() {
   local n

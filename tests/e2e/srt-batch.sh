@@ -11,25 +11,16 @@
 # for subtitles without GPS data.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 track_tool=$1
 srt_tool=$2
 shift 2
-for tool in ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; scripts/setup.sh installs it"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$track_tool" "$srt_tool" "$work/"
+need ffmpeg ffprobe
+in_work "$track_tool" "$srt_tool"
 tool="./$(basename "$track_tool")"
 srt="./$(basename "$srt_tool")"
-cd "$work"
 export LANG=en_US.UTF-8 LC_ALL=
-
-fail() {
-  echo "FAIL: $1"
-  for f in out err; do [ -f "$f" ] && { echo "--- std$f:"; cat "$f"; }; done
-  exit 1
-}
+shows=(out err)
 # Output as the checks read it: no CR, and the Windows build's separator as "/".
 clean() { tr -d '\r' | tr '\\' '/'; }
 

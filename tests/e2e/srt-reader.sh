@@ -7,24 +7,19 @@
 # for the same video and length. ffmpeg runs on the host for both targets.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 program=$1
 track_tool=$2
 srt_tool=$3
 shift 3
-for tool in ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; scripts/setup.sh installs it"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$program" "$track_tool" "$srt_tool" "$work/"
+need ffmpeg ffprobe
+in_work "$program" "$track_tool" "$srt_tool"
 exe="./$(basename "$program")"
 tool="./$(basename "$track_tool")"
 srt="./$(basename "$srt_tool")"
-cd "$work"
 # Dates and numbers in the texts follow the regional settings: one for all runs.
 export LANG=en_US.UTF-8 LC_ALL=
-
-fail() { echo "$1"; [ -f GpsLog.txt ] && { echo "--- log:"; iconv -f CP1251 -t UTF-8 GpsLog.txt; }; exit 1; }
+shows=(GpsLog.txt)
 
 settings() {
   printf '[GPS]\r\nPort=99\r\n[OutPut]\r\nText2=%%Speed%% км/ч, курс %%Heading%%° %%GpsStatus%% «%%GPSTime%%»\r\n[General]\r\nLogFile=GpsLog.txt\r\nGpsDataDir=track\r\nVideoFileLength=12\r\n%s' "$1" |

@@ -1,7 +1,7 @@
 """The Linux program started from a shell: with standard error a terminal it
 says in one line each what changes (the settings file, the port, the fix,
-the end); with standard error a file it says nothing new. The receiver is a
-pty fed in real time, plugged, unplugged and plugged again.
+the end); with standard error a file it says nothing new. The receiver is the
+soak runs' pty fed in real time, plugged, unplugged and plugged again.
 
     terminal_lines.py PROGRAM
 """
@@ -15,7 +15,9 @@ import sys
 import tempfile
 import threading
 import time
-import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "soak"))
+import soaklib as s  # noqa: E402
 
 
 def fail(message, lines=None, log=None):
@@ -27,78 +29,12 @@ def fail(message, lines=None, log=None):
     sys.exit(1)
 
 
-def checksum(body):
-    x = 0
-    for c in body.encode("ascii"):
-        x ^= c
-    return "%02X" % x
-
-
-def rmc(second, valid):
-    t = time.gmtime(second)
-    if valid:
-        body = "GPRMC,%s.00,A,5545.12345,N,03737.54321,E,12.5,90.0,%s,,,A" % (
-            time.strftime("%H%M%S", t), time.strftime("%d%m%y", t))
-    else:
-        body = "GPRMC,%s.00,V,,,,,,,%s,,,N" % (time.strftime("%H%M%S", t),
-                                                time.strftime("%d%m%y", t))
-    return ("$%s*%s\r\n" % (body, checksum(body))).encode("ascii")
-
-
-class Receiver:
-    """One RMC sentence a second on a pty reached through a fixed link, as a
-    USB adapter is; unplugging closes the pty, plugging makes a new one."""
+class Receiver(s.Receiver):
+    """The soak runs' receiver, whose fix the test turns off and on."""
 
     def __init__(self, link):
-        self.link = link
-        self.master = None
+        super().__init__(link, sentence=lambda second: s.rmc(second, valid=self.valid))
         self.valid = True
-        self.lock = threading.Lock()
-        self.running = True
-        self.thread = threading.Thread(target=self._run, daemon=True)
-
-    def plug(self):
-        master, slave = os.openpty()
-        tty.setraw(slave)
-        name = os.ttyname(slave)
-        os.close(slave)
-        os.set_blocking(master, False)
-        temp = self.link + ".new"
-        if os.path.lexists(temp):
-            os.unlink(temp)
-        os.symlink(name, temp)
-        os.replace(temp, self.link)
-        with self.lock:
-            self.master = master
-
-    def unplug(self):
-        # The link goes too: the pty's number may soon be another's.
-        with self.lock:
-            if self.master is not None:
-                os.close(self.master)
-            self.master = None
-            if os.path.lexists(self.link):
-                os.unlink(self.link)
-
-    def _run(self):
-        while self.running:
-            time.sleep(1 - time.time() % 1)
-            with self.lock:
-                if self.master is None:
-                    continue
-                try:
-                    os.read(self.master, 4096)
-                except OSError:
-                    pass
-                try:
-                    os.write(self.master, rmc(int(time.time()), self.valid))
-                except OSError:
-                    pass
-
-    def stop(self):
-        self.running = False
-        self.thread.join()
-        self.unplug()
 
 
 class Terminal:
@@ -177,6 +113,14 @@ def ended(process):
         fail("the program did not end")
 
 
+def end_all(process, rx):
+    """On any way out of a run: the program killed if it still runs, the
+    receiver stopped."""
+    if process.poll() is None:
+        process.kill()
+    rx.stop()
+
+
 def second_start(work, lines_before):
     """A second start beside the running one says why it ends at once."""
     term = Terminal()
@@ -198,7 +142,7 @@ def resident_on_a_terminal(program):
         f.write(settings_for(work).encode("ascii"))
     rx = Receiver(port)
     rx.plug()
-    rx.thread.start()
+    rx.start()
     term = Terminal()
     process = start(work, term.slave)
     os.close(term.slave)
@@ -227,9 +171,7 @@ def resident_on_a_terminal(program):
         process.send_signal(signal.SIGTERM)
         status = ended(process)
     finally:
-        if process.poll() is None:
-            process.kill()
-        rx.stop()
+        end_all(process, rx)
     term.thread.join(5)
     lines = term.shown()
     log = read_log(work)
@@ -272,7 +214,7 @@ def resident_into_a_file(program):
         f.write(settings_for(work).encode("ascii"))
     rx = Receiver(work + "/gps")
     rx.plug()
-    rx.thread.start()
+    rx.start()
     err_path = os.path.join(work, "err")
     with open(err_path, "wb") as err:
         process = start(work, err)
@@ -289,9 +231,7 @@ def resident_into_a_file(program):
         process.send_signal(signal.SIGTERM)
         status = ended(process)
     finally:
-        if process.poll() is None:
-            process.kill()
-        rx.stop()
+        end_all(process, rx)
     if status != 0:
         fail("exit status %d" % status)
     with open(err_path, "rb") as f:

@@ -5,23 +5,16 @@
 # standard output; a folder named without its trailing separator; times as
 # users type them; and --help, which is no error.
 set -euo pipefail
+. "$(dirname "$0")/e2e-lib.sh"
 track_tool=$1
 nmea_tool=$2
 srt_tool=$3
 shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$track_tool" "$nmea_tool" "$srt_tool" "$work/"
+in_work "$track_tool" "$nmea_tool" "$srt_tool"
 track="./$(basename "$track_tool")"
 nmea="./$(basename "$nmea_tool")"
 srt="./$(basename "$srt_tool")"
-cd "$work"
-
-fail() {
-  echo "FAIL: $1"
-  [ -f err ] && { echo "--- stderr:"; cat err; }
-  exit 1
-}
+shows=(err)
 clean() { tr -d '\r' <"$1" | tr '\\' '/'; }
 # run EXPECTED-STATUS COMMAND...: stdout to out, stderr to err.
 run() {

@@ -6,23 +6,16 @@
 # and shown on a console (Wine's console on a pty, which shows what the
 # console's wide interface got).
 set -euo pipefail
+. "$(dirname "$0")/e2e-lib.sh"
 [ $# -ge 5 ] || { echo "usage: $0 <orvitel-track> <orvitel-srt> <orvitel-nmea> <capture> runner..."; exit 2; }
 track_tool=$1 srt_tool=$2 nmea_tool=$3 capture=$(realpath "$4")
 shift 4
-command -v ffmpeg >/dev/null || { echo "ffmpeg is missing; scripts/setup.sh installs it"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$track_tool" "$srt_tool" "$nmea_tool" "$work/"
+need ffmpeg
+in_work "$track_tool" "$srt_tool" "$nmea_tool"
 track="./$(basename "$track_tool")" srt="./$(basename "$srt_tool")" nmea="./$(basename "$nmea_tool")"
-cd "$work"
 # Wine's ANSI code page is then 1251 and the console's 866.
 export LANG=ru_RU.UTF-8 LC_ALL=
-
-fail() {
-  echo "FAIL: $1"
-  for f in out err; do [ -f "$f" ] && { echo "--- std$f:"; cat "$f"; }; done
-  exit 1
-}
+shows=(out err)
 contains() { grep -qF -- "$2" "$1"; }
 
 mkdir Треки Vidéo "My Vidéo"

@@ -4,6 +4,7 @@
 # the SRT file must still cover the whole video, that record's entries show
 # no data, and the log counts the record.
 set -euo pipefail
+. "$(dirname "$0")/e2e-lib.sh"
 program=$1
 track_tool=$2
 shift 2
@@ -24,7 +25,7 @@ for sample in "01.500 10" "02.500 1e300" "03.500 30" "04.500 40"; do
   LANG=en_US.UTF-8 "$@" "$tool" add track/ "2024-05-17T13:45:$second" "$speed" 4 -180
 done
 
-fail() { echo "$1"; [ -f GpsLog.txt ] && { echo "--- log:"; iconv -f CP1251 -t UTF-8 GpsLog.txt; }; exit 1; }
+shows=(GpsLog.txt)
 
 status=0
 LANG=en_US.UTF-8 LC_ALL= timeout 60 "$@" "$exe" CAM2_240517_134501_000.avi || status=$?

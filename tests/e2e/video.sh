@@ -7,6 +7,7 @@
 # a script calling it needs). Both targets
 # must give the same bytes for the same regional settings.
 set -euo pipefail
+. "$(dirname "$0")/e2e-lib.sh"
 program=$1
 track_tool=$2
 expected=$3
@@ -32,7 +33,7 @@ for sample in "13:45:03.400 10" "13:45:04.500 20.5" "13:45:05.600 30"; do
   LANG=$lang "$@" "$tool" add track/ "2024-05-17T$time" "$speed" 4 -180
 done
 
-fail() { echo "$1"; [ -f GpsLog.txt ] && { echo "--- log:"; iconv -f CP1251 -t UTF-8 GpsLog.txt; }; exit 1; }
+shows=(GpsLog.txt)
 
 status=0
 LANG=$lang LC_ALL= timeout 60 "$@" "$exe" CAM2_240517_134501_250.avi || status=$?

@@ -19,14 +19,10 @@ capture=$4
 prefix=$5
 : "${DISPLAY:?DISPLAY must be set}"
 . "$here/e2e-lib.sh"
-. "$here/../../cmake/wine-env.sh"
+. "$here/wine-lib.sh"
 export WINEPREFIX=$prefix
-# An error box would wait for a click that never comes.
-export ORVITEL_NO_ERROR_BOX=1
 export LANG=en_US.UTF-8 LC_ALL=
-for tool in msiinfo unzip socat python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup.sh installs it"
-done
+need msiinfo unzip socat python3
 
 com_port=45
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-installer.XXXXXX")
@@ -51,7 +47,6 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 step() { echo "== $*"; }
-winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unixpath() { wine winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 # msiexec ARGUMENTS...: its exit status (taken modulo 256 under Wine).
 msiexec() {
@@ -149,15 +144,6 @@ feeder_pid=$!
 wine "$peer_exe" "$(winpath "$work/peer.log")" "$(winpath "$work/commands.txt")" >/dev/null 2>&1 &
 peer_pid=$!
 wait_for 30 grep -qs '^ready' "$work/peer.log" || fail "peer window not ready"
-seq=0
-reply=""
-peer() {  # peer COMMAND...: runs one peer command; its result is left in $reply
-  seq=$((seq + 1))
-  printf '%s\n' "$*" >>"$work/commands.txt"
-  wait_for 60 grep -qs "^done $seq " "$work/peer.log" || fail "peer command '$*' not done"
-  reply=$(grep "^done $seq " "$work/peer.log" | sed 's/.* -> //')
-}
-peer_gives() { local want=$1; shift; peer "$@"; [ "$reply" = "$want" ]; }
 finished() { grep -c -- '---------Finishing----------' "$app/GpsLog.txt" 2>/dev/null || true; }
 records() { cat "$app"/track/*.gpsdat 2>/dev/null | wc -c; }
 has_records_beyond() { [ "$(records)" -gt "$1" ]; }

@@ -8,14 +8,11 @@
 # the shipped (empty) templates.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 config=$1
 shift
-for tool in ffmpeg ffprobe unzip; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; scripts/setup.sh installs it"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+need ffmpeg ffprobe unzip
+in_work
 export LANG=en_US.UTF-8 LC_ALL=
 
 fail() {

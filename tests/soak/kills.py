@@ -59,12 +59,8 @@ def main():
                                                 FIRST_RECORD_WITHIN)
         if home.dump_count(home.day_file()) != len(records):
             s.fail(name, "the program's loader does not read all %d records" % len(records))
-        summary = "%d runs (seed %d): %d records appended, %d in the file, all loading" % (
-            runs, seed, added, len(records))
-        if powercut:
-            summary += " (the other %d torn on purpose); %d torn and %d zero-filled tails, " \
-                "all mended" % (added - len(records), mends["torn"], mends["zeros"])
-        s.say(name, summary)
+        s.say(name, "%d runs (seed %d): %d records appended, %d in the file, all loading%s" % (
+            runs, seed, added, len(records), mended(powercut, added, records, mends)))
         ok = True
     finally:
         s.finish(home, rx, ok)
@@ -115,6 +111,14 @@ def record_and_kill(name, home, rx, runs, powercut, first_within, load_every_run
     if data != kept:
         s.fail(name, "the final file is not what the last run left")
     return added, records, mends
+
+
+def mended(powercut, added, records, mends):
+    """What a power-cut run adds to the summary: the tears and their mends."""
+    if not powercut:
+        return ""
+    return " (the other %d torn on purpose); %d torn and %d zero-filled tails, all mended" % (
+        added - len(records), mends["torn"], mends["zeros"])
 
 
 def check_run(name, run, mine, rx, began):

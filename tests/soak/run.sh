@@ -5,34 +5,13 @@
 # an hour when run one after another. NAME picks runs: unplug kills powercut
 # diskfull longrun. A run that cannot be made here (status 77) is skipped.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-mode=${2:-short}
-shift $(($# < 2 ? $# : 2))
 here=$(cd "$(dirname "$0")" && pwd)
-names=("$@")
+. "$here/runs.sh"
+soak_arguments "$@"
 [ ${#names[@]} -gt 0 ] || names=(unplug kills powercut diskfull longrun)
 
 for tool in "$build/src/orvitel" "$build/tools/orvitel-track/orvitel-track"; do
   [ -x "$tool" ] || { echo "soak: $tool is not built"; exit 1; }
 done
 
-failed=()
-for name in "${names[@]}"; do
-  case $name in
-    powercut) command=("$here/kills.py" "$build" "$mode" "$RANDOM" --powercut) ;;
-    unplug | kills | diskfull | longrun) command=("$here/$name.py" "$build" "$mode" "$RANDOM") ;;
-    *) echo "soak: no run named $name"; exit 2 ;;
-  esac
-  echo "== soak $name ($mode)"
-  status=0
-  "${command[@]}" || status=$?
-  if [ $status -eq 77 ]; then
-    continue
-  elif [ $status -ne 0 ]; then
-    failed+=("$name")
-  fi
-done
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "soak: failed: ${failed[*]}"
-  exit 1
-fi
+soak_runs "" "unplug kills powercut diskfull longrun" "$build" "$mode" "${names[@]}"

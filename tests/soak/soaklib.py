@@ -54,11 +54,16 @@ def checksum(body):
     return "%02X" % x
 
 
-def rmc(second, knots=12.5, course=90.0):
-    """An $GPRMC sentence for a whole UTC second (Unix time)."""
+def rmc(second, knots=12.5, course=90.0, valid=True):
+    """An $GPRMC sentence for a whole UTC second (Unix time); not valid, the
+    receiver's own no-fix with the position fields empty."""
     t = time.gmtime(second)
-    body = "GPRMC,%s.00,A,5545.12345,N,03737.54321,E,%.1f,%.1f,%s,,,A" % (
-        time.strftime("%H%M%S", t), knots, course, time.strftime("%d%m%y", t))
+    if valid:
+        body = "GPRMC,%s.00,A,5545.12345,N,03737.54321,E,%.1f,%.1f,%s,,,A" % (
+            time.strftime("%H%M%S", t), knots, course, time.strftime("%d%m%y", t))
+    else:
+        body = "GPRMC,%s.00,V,,,,,,,%s,,,N" % (time.strftime("%H%M%S", t),
+                                                time.strftime("%d%m%y", t))
     return ("$%s*%s\r\n" % (body, checksum(body))).encode("ascii")
 
 
@@ -67,11 +72,14 @@ class Receiver:
     symbolic link. Unplugging takes the link away and closes the pty's other
     side, as an unplugged adapter's device goes away; plugging in again makes
     a new pty and points the link at it. One sentence goes out at the start
-    of every whole second, while the program has the port open."""
+    of every whole second, while the program has the port open: rmc's with
+    the speed knots gives for that second, or the bytes sentence gives."""
 
-    def __init__(self, link, knots=None):
+    def __init__(self, link, knots=None, sentence=None):
         self.link = link
         self.knots = knots or (lambda second: 12.5)
+        # rmc is looked up at each second: a run may swap it for its own.
+        self.sentence = sentence or (lambda second: rmc(second, self.knots(second)))
         self.master = None
         self.lock = threading.Lock()
         self.fed = []  # (write time, GPS second) of every sentence written
@@ -146,7 +154,7 @@ class Receiver:
                 if self.master is None or not self._listening():
                     continue
                 try:
-                    os.write(self.master, rmc(second, self.knots(second)))
+                    os.write(self.master, self.sentence(second))
                     self.fed.append((time.time(), second))
                 except OSError:
                     pass

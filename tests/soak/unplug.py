@@ -32,6 +32,7 @@ LARGEST_GAP = 1.3
 # A sentence written this shortly before the unplug may go with the pty
 # before the program reads it: closing the pty's other side discards it.
 CUT_BY_UNPLUG = 0.5
+FIRST_RECORD_WITHIN = 15
 
 
 def main():
@@ -40,77 +41,84 @@ def main():
     rx = s.Receiver(home.port)
     ok = False
     try:
-        rx.plug()
-        rx.start()
-        start = time.time()
-        home.start()
-        day = home.day_file()
-        if not s.wait_for(lambda: s.read_records(day)[0], 15):
-            s.fail(NAME, "no record in 15 s after the start")
-        replugs = []
-        for cycle in range(cycles):
-            # Data for 1 to 3 s after the fix came back, then the unplug.
-            time.sleep(random.uniform(1, 3))
-            unplugged = time.time()
-            rx.unplug()
-            if replugs:
-                replugs[-1]["unplugged"] = unplugged
-            time.sleep(random.uniform(1, 5))
-            # Counted before the plug: the program may open the new pty
-            # before the next line runs.
-            opened = len(rx.opened)
-            replugged = time.time()
-            rx.plug()
-            replugs.append({"replugged": replugged, "unplugged": None})
-            if not s.wait_for(lambda: len(rx.opened) > opened, 10):
-                s.fail(NAME, "cycle %d: the port was not reopened within 10 s" % (cycle + 1))
-            if not s.wait_for(lambda: any(r["local"] > replugged for r in s.read_records(day)[0]),
-                              10):
-                s.fail(NAME, "cycle %d: no record within 10 s of the replug" % (cycle + 1))
-        time.sleep(random.uniform(1, 3))
-        replugs[-1]["unplugged"] = time.time()
-        home.stop()
-        rx.stop()
-        s.same_day_or_skip(NAME, start)
-        check(home, rx, replugs, seed)
+        replugs = unplug_and_replug(NAME, home, rx, cycles, FIRST_RECORD_WITHIN)
+        check(NAME, home, rx, replugs, seed)
         ok = True
     finally:
         s.finish(home, rx, ok)
 
 
-def check(home, rx, replugs, seed):
+def unplug_and_replug(name, home, rx, cycles, first_within):
+    """The cycles, with the program stopped at the end; returns each cycle's
+    {replugged, unplugged} times for check."""
+    rx.plug()
+    rx.start()
+    start = time.time()
+    home.start()
+    day = home.day_file()
+    if not s.wait_for(lambda: s.read_records(day)[0], first_within):
+        s.fail(name, "no record in %d s after the start" % first_within)
+    replugs = []
+    for cycle in range(cycles):
+        # Data for 1 to 3 s after the fix came back, then the unplug.
+        time.sleep(random.uniform(1, 3))
+        unplugged = time.time()
+        rx.unplug()
+        if replugs:
+            replugs[-1]["unplugged"] = unplugged
+        time.sleep(random.uniform(1, 5))
+        # Counted before the plug: the program may open the new pty
+        # before the next line runs.
+        opened = len(rx.opened)
+        replugged = time.time()
+        rx.plug()
+        replugs.append({"replugged": replugged, "unplugged": None})
+        if not s.wait_for(lambda: len(rx.opened) > opened, 10):
+            s.fail(name, "cycle %d: the port was not reopened within 10 s" % (cycle + 1))
+        if not s.wait_for(lambda: any(r["local"] > replugged for r in s.read_records(day)[0]),
+                          10):
+            s.fail(name, "cycle %d: no record within 10 s of the replug" % (cycle + 1))
+    time.sleep(random.uniform(1, 3))
+    replugs[-1]["unplugged"] = time.time()
+    home.stop()
+    rx.stop()
+    s.same_day_or_skip(name, start)
+    return replugs
+
+
+def check(name, home, rx, replugs, seed):
     records, data, end = s.read_records(home.day_file())
     if end != len(data):
-        s.fail(NAME, "the day file has %d bytes that are not a whole record" % (len(data) - end))
+        s.fail(name, "the day file has %d bytes that are not a whole record" % (len(data) - end))
     if home.dump_count(home.day_file()) != len(records):
-        s.fail(NAME, "the program's loader does not read the %d records" % len(records))
+        s.fail(name, "the program's loader does not read the %d records" % len(records))
     fed_seconds = {second for _, second in rx.fed}
     for r in records:
         if r["gps"] not in fed_seconds:
             near = [f for f in rx.fed if abs(f[1] - r["gps"]) < 4]
-            s.fail(NAME, "a record at byte %d (local %.3f) holds GPS second %d, never fed; "
+            s.fail(name, "a record at byte %d (local %.3f) holds GPS second %d, never fed; "
                    "fed then: %s" % (r["at"], r["local"], r["gps"], near))
     returns, first_skipped, wanted, recorded, interval, cut, lost = [], 0, 0, 0, 0, 0, []
     recorded_seconds = {r["gps"] for r in records}
     for n, cycle in enumerate(replugs, start=1):
         fed = [f for f in rx.fed_after(cycle["replugged"]) if f[0] < cycle["unplugged"]]
         if not fed:
-            s.fail(NAME, "cycle %d: no data between replug and unplug" % n)
+            s.fail(name, "cycle %d: no data between replug and unplug" % n)
         back = fed[0][0]
         mine = [r for r in records if back < r["local"] < cycle["unplugged"]]
         if not mine:
-            s.fail(NAME, "cycle %d: no record after data came back" % n)
+            s.fail(name, "cycle %d: no record after data came back" % n)
         first = mine[0]
         if first["status"] != s.STATUS_FIX:
-            s.fail(NAME, "cycle %d: first record has status %d" % (n, first["status"]))
+            s.fail(name, "cycle %d: first record has status %d" % (n, first["status"]))
         returns.append(first["local"] - back)
         if returns[-1] > FIX_RETURN_LIMIT:
-            s.fail(NAME, "cycle %d: fix back %.3f s after data" % (n, returns[-1]))
+            s.fail(name, "cycle %d: fix back %.3f s after data" % (n, returns[-1]))
         if first["gps"] != fed[0][1]:
             first_skipped += 1
         for a, b in zip(mine, mine[1:]):
             if b["local"] - a["local"] > LARGEST_GAP:
-                s.fail(NAME, "cycle %d: %.3f s between records at %.3f and %.3f" %
+                s.fail(name, "cycle %d: %.3f s between records at %.3f and %.3f" %
                        (n, b["local"] - a["local"], a["local"], b["local"]))
         for _, second in fed:
             if second < first["gps"]:
@@ -130,8 +138,8 @@ def check(home, rx, replugs, seed):
         print("    records: " + ", ".join("%.3f/%d" % (r["local"], r["gps"]) for r in records
                                            if abs(r["gps"] - second) < 4))
     if lost:
-        s.fail(NAME, "%d GPS seconds with data and a fresh fix have no record" % len(lost))
-    s.say(NAME, "%d cycles (seed %d): %d records; fix back after data in %.3f s at most "
+        s.fail(name, "%d GPS seconds with data and a fresh fix have no record" % len(lost))
+    s.say(name, "%d cycles (seed %d): %d records; fix back after data in %.3f s at most "
           "(mean %.3f); %d of %d GPS seconds after the first reported fix recorded, "
           "%d passed over by the 1-second interval rule, %d sent just before an unplug and "
           "not read; in %d cycles the first sentence after the replug gave no record" %

@@ -40,12 +40,9 @@ def main():
         added, records, mends = kills.record_and_kill(name, home, rx, runs, powercut,
                                                       FIRST_RECORD_WITHIN, load_every_run=True,
                                                       log_path=w.winpath)
-        summary = "%d runs (seed %d): %d records appended, %d in the file, loading whole " \
-            "after every kill" % (runs, seed, added, len(records))
-        if powercut:
-            summary += " (the other %d torn on purpose); %d torn and %d zero-filled tails, " \
-                "all mended" % (added - len(records), mends["torn"], mends["zeros"])
-        s.say(name, summary)
+        s.say(name, "%d runs (seed %d): %d records appended, %d in the file, loading whole "
+              "after every kill%s" % (runs, seed, added, len(records),
+                                      kills.mended(powercut, added, records, mends)))
         ok = True
     finally:
         s.finish(home, rx, ok)

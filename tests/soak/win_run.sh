@@ -10,11 +10,9 @@
 # its own prefix inside BUILD_DIR, an Xvfb and a wineserver, and stops them
 # at the end. A run that cannot be made here (status 77) is skipped.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-mode=${2:-short}
-shift $(($# < 2 ? $# : 2))
 here=$(cd "$(dirname "$0")" && pwd)
-names=("$@")
+. "$here/runs.sh"
+soak_arguments "$@"
 if [ ${#names[@]} -eq 0 ]; then
   if [ "$mode" = full ]; then names=(unplug kills powercut longrun); else names=(unplug powercut longrun); fi
 fi
@@ -57,23 +55,4 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   wine wineboot </dev/null >/dev/null 2>&1
 fi
 
-failed=()
-for name in "${names[@]}"; do
-  case $name in
-    powercut) command=("$here/win_kills.py" "$build" "$mode" "$RANDOM" --powercut) ;;
-    unplug | kills | longrun) command=("$here/win_$name.py" "$build" "$mode" "$RANDOM") ;;
-    *) echo "soak: no run named $name"; exit 2 ;;
-  esac
-  echo "== soak win-$name ($mode)"
-  status=0
-  "${command[@]}" || status=$?
-  if [ $status -eq 77 ]; then
-    continue
-  elif [ $status -ne 0 ]; then
-    failed+=("$name")
-  fi
-done
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "soak: failed: ${failed[*]}"
-  exit 1
-fi
+soak_runs win_ "unplug kills powercut longrun" "$build" "$mode" "${names[@]}"

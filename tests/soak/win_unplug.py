@@ -15,9 +15,7 @@ While unplugged the port's path is gone, as a USB receiver's is.
 """
 
 import os
-import random
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soaklib as s  # noqa: E402
@@ -26,6 +24,7 @@ import win_soaklib as w  # noqa: E402
 
 NAME = "win-unplug"
 COM = 51
+FIRST_RECORD_WITHIN = 30
 
 
 def main():
@@ -35,37 +34,8 @@ def main():
     rx = w.Receiver(home.port)
     ok = False
     try:
-        rx.plug()
-        rx.start()
-        start = time.time()
-        home.start()
-        day = home.day_file()
-        if not s.wait_for(lambda: s.read_records(day)[0], 30):
-            s.fail(NAME, "no record in 30 s after the start")
-        replugs = []
-        for cycle in range(cycles):
-            time.sleep(random.uniform(1, 3))
-            unplugged = time.time()
-            rx.unplug()
-            if replugs:
-                replugs[-1]["unplugged"] = unplugged
-            time.sleep(random.uniform(1, 5))
-            replugged = time.time()
-            rx.plug()
-            replugs.append({"replugged": replugged, "unplugged": None})
-            opened = len(rx.opened)
-            if not s.wait_for(lambda: len(rx.opened) > opened, 10):
-                s.fail(NAME, "cycle %d: the port was not reopened within 10 s" % (cycle + 1))
-            if not s.wait_for(lambda: any(r["local"] > replugged for r in s.read_records(day)[0]),
-                              10):
-                s.fail(NAME, "cycle %d: no record within 10 s of the replug" % (cycle + 1))
-        time.sleep(random.uniform(1, 3))
-        replugs[-1]["unplugged"] = time.time()
-        home.stop()
-        rx.stop()
-        s.same_day_or_skip(NAME, start)
-        unplug.NAME = NAME
-        unplug.check(home, rx, replugs, seed)
+        replugs = unplug.unplug_and_replug(NAME, home, rx, cycles, FIRST_RECORD_WITHIN)
+        unplug.check(NAME, home, rx, replugs, seed)
         ok = True
     finally:
         s.finish(home, rx, ok)

@@ -8,23 +8,15 @@
 # of an MP4 whose movie box was never written, and its lines and the SRT files
 # are checked.
 set -euo pipefail
-for tool in ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; scripts/setup.sh installs it"; exit 1; }
-done
+. "$(dirname "$0")/../e2e-lib.sh"
+need ffmpeg ffprobe
 probe=$(realpath "$1")
 track_tool=$(realpath "$2")
 srt_tool=$(realpath "$3")
 shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work
 export LANG=en_US.UTF-8 LC_ALL=
-
-fail() {
-  echo "FAIL: $1"
-  for f in out err; do [ -f "$f" ] && { echo "--- std$f:"; cat "$f"; }; done
-  exit 1
-}
+shows=(out err)
 
 readonly frame=0.04 fragment=0.2
 record() {
