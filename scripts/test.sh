@@ -37,28 +37,9 @@ trap 'exit 143' TERM
 
 start_wine() {
   export WINEPREFIX="$build_root/windows/wineprefix"
-  . "$root/cmake/wine-env.sh"
-  # Windows and the tray need an X display, present before the server starts.
-  # Xvfb picks a free display and writes its number to us.
-  local fifo n
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r n <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$n"
-  if [ ! -d "$WINEPREFIX" ]; then
-    wine wineboot --init </dev/null >/dev/null 2>&1
-  fi
-  wineserver -k >/dev/null 2>&1 || true
-  # A pty the server opens for a COM port can become its controlling
-  # terminal; when the feeding socat goes, the hang-up makes the server dump
-  # its object table. Keep that out of the test output.
-  wineserver -p >"$build_root/windows/wineserver.log" 2>&1
+  . "$root/cmake/wine-session.sh"
   wine_started=1
-  # Warm-up: services Wine starts must not inherit ctest's pipes.
-  wine wineboot </dev/null >/dev/null 2>&1
+  start_wine_session "$build_root/windows/wineserver.log"
 }
 
 # The layout is clang-format's; a file out of shape fails the run early.

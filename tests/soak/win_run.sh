@@ -38,21 +38,9 @@ trap 'exit 143' TERM
 
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   export WINEPREFIX=${WINEPREFIX:-$build/soak-wineprefix}
-  . "$here/../../cmake/wine-env.sh"
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r n <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$n"
-  [ -d "$WINEPREFIX" ] || wine wineboot --init </dev/null >/dev/null 2>&1
-  wineserver -k >/dev/null 2>&1 || true
-  # Closing a pty's other side can hang up the server, which then dumps its
-  # object table: keep that out of the output.
-  wineserver -p >"$build/soak-wineserver.log" 2>&1
+  . "$here/../../cmake/wine-session.sh"
   own_server=1
-  wine wineboot </dev/null >/dev/null 2>&1
+  start_wine_session "$build/soak-wineserver.log"
 fi
 
 soak_runs win_ "unplug kills powercut longrun" "$build" "$mode" "${names[@]}"
