@@ -10,7 +10,8 @@ Usage:
       holds the satellites, HDOP, altitude and quality of the GGA sent with
       its fix; the SRT entries (template "%Latitude% %Satellites% %HDOP%
       %Altitude% %FixQuality%") show them; the GPX export, read with gpxpy
-      and as GPSBabel's unicsv, gives them for every point
+      and as GPSBabel's unicsv, gives them for every point; the lines of
+      orvitel-track dump (dump.txt) show them
   extras_check.py same <run dir> <run dir>
       two runs with the default settings, with and without GGA: version-3
       records, and for every GPS second both recorded the same record bytes
@@ -205,6 +206,15 @@ def check_extras(capture, run_dir):
         if int(row["Satellites"]) != e["satellites"] or abs(float(row["HDOP"]) - e["hdop"]) > 0.005:
             fail("GPSBabel reads %s satellites, HDOP %s at %s; the record holds %r"
                  % (row["Satellites"], row["HDOP"], r["gps"], e))
+    dumped = []
+    for line in open(os.path.join(run_dir, "dump.txt"), encoding="utf-8"):
+        token = [t for t in line.split(" ") if t.startswith("extras=")]
+        if len(token) != 1:
+            fail("a dump line without its extras: %r" % line)
+        values = [None if v == "-" else float(v) for v in token[0][7:].strip().split(",")]
+        dumped.append(dict(zip(("satellites", "hdop", "altitude", "quality"), values)))
+    if dumped != [r["extras"] for r in recorded]:
+        fail("the dump shows %r, the records hold %r" % (dumped, [r["extras"] for r in recorded]))
     print("extras check: %d version-4 records (%d with the GGA of their own second), %d shown "
           "in the SRT, %d GPX points read back" % (len(recorded), same_second, len(texts),
                                                     len(points)))

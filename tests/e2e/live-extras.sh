@@ -6,7 +6,8 @@
 #            hold the values fed; the SRT files of the program's video-file
 #            mode and of orvitel-srt show them (read back by ffprobe and
 #            ffmpeg), and the GPX export, validated against the GPX 1.1
-#            schema, gives them to GPSBabel and gpxpy.
+#            schema, gives them to GPSBabel and gpxpy; orvitel-track dump
+#            shows them.
 #   default: with RecordExtras left out, the records are version 3 and the
 #            day file, SRT and GPX are those of the same drive without its
 #            GGA sentences, but for what holds the PC's clock.
@@ -138,6 +139,10 @@ drive() {
 case "$mode" in
   extras)
     drive extras "$capture" $'RecordExtras=1\r\n'
+    for day in "$work/extras/track/"*.gpsdat; do
+      (cd "$work/extras" && "${runner[@]}" "$work/$track" dump "track/$(basename "$day")") |
+        tr -d '\r' >>"$work/extras/dump.txt" || fail "the dump failed"
+    done
     "$python" "$here/extras_check.py" extras "$capture" "$work/extras"
     ;;
   default)
