@@ -42,6 +42,8 @@ struct TOrvitelSettings {
   bool FSyncTimeDate = false;
   bool FSendSubtitleToKestrovan = false;
   bool FRecordPosition = false;  // positions go into the track records
+  // Satellites, HDOP, altitude and quality go into them, as version 4.
+  bool FRecordExtras = false;
   // Talker IDs whose RMC sentences are taken, e.g. "GP", "GN".
   std::vector<std::string> FRmcTalkers{"GP"};
   // Dates older than the program are moved on by whole 1024 weeks.

@@ -54,6 +54,9 @@ void TOrvitel::ReadSettings() {
            kLogReports);
   WriteLog(std::string("SyncTimeDate=") + BoolText(s.FSyncTimeDate), kLogReports);
   WriteLog(std::string("RecordPosition=") + BoolText(s.FRecordPosition), kLogReports);
+  // Off, as by default, the log keeps the lines it always had.
+  if (s.FRecordExtras)
+    WriteLog(std::string("RecordExtras=") + BoolText(s.FRecordExtras), kLogReports);
   std::string talkers;
   for (const std::string& talker : s.FRmcTalkers) talkers += (talkers.empty() ? "" : ",") + talker;
   WriteLog("RmcTalkers=" + talkers, kLogReports);

@@ -131,6 +131,7 @@ SettingsReadResult ReadSettingsFrom(const ProfileLookup& lookup, char decimalSep
   s.FSendSubtitleToKestrovan = ini.ReadBool("General", "SendSubtitleToKestrovan", true);
   s.FSyncTimeDate = ini.ReadBool("General", "SyncTimeDate", false);
   s.FRecordPosition = ini.ReadBool("GPS", "RecordPosition", false);
+  s.FRecordExtras = ini.ReadBool("GPS", "RecordExtras", false);
   s.FWeekRollover = ini.ReadBool("GPS", "WeekRollover", true);
   const std::string talkers = ini.ReadString("GPS", "RmcTalkers", "GP");
   if (const auto list = ParseRmcTalkers(talkers)) {

@@ -14,6 +14,9 @@ constexpr std::array kSettings = {
     SettingRow{"GPS", "MinSpeed", "2", "Speeds below this many km/h show as 0 in %Speed%."},
     SettingRow{"GPS", "RecordPosition", "0",
                "1: store latitude and longitude in each new track record; 0: do not."},
+    SettingRow{"GPS", "RecordExtras", "0",
+               "1: store satellites, HDOP, altitude and fix quality (from GGA/GNS) in each new "
+               "track record; 0: do not."},
     SettingRow{"GPS", "RmcTalkers", "GP",
                "Talker IDs whose RMC sentences are taken: GN,GP for a multi-constellation receiver "
                "($GNRMC); * takes any talker."},

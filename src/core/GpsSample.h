@@ -27,6 +27,12 @@ struct GpsSample {
   long double Speed = 0;   // km/h
   long double Course = 0;  // degrees
   std::optional<GeoPosition> Position;
+  // From GGA or GNS, each only while it is as fresh as a fix would be.
+  // Initialised, so that a sample written out up to its position needs no more.
+  std::optional<int32_t> Satellites{};  // in use
+  std::optional<double> Hdop{};
+  std::optional<double> Altitude{};     // metres above mean sea level
+  std::optional<int32_t> FixQuality{};  // GGA's quality digit
 
   bool operator==(const GpsSample&) const = default;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gps/GgaParser.h"
 #include "gps/NmeaFields.h"
 #include "gps/NmeaFraming.h"
 #include "gps/RmcParser.h"
@@ -49,6 +50,8 @@ TComPortThread::TComPortThread(bool createSuspended, const std::string& portName
       FSentences({
           // A new sentence: a row here and its parser.
           {{talkers, kRmcType}, &TComPortThread::ParseRMC},
+          {{talkers, kGgaType}, &TComPortThread::ParseGGA},
+          {{talkers, kGnsType}, &TComPortThread::ParseGNS},
       }),
       FTakenTalkers(std::move(talkers)) {
   FStatus.store(gsStarting);
@@ -170,6 +173,11 @@ void TComPortThread::OpenPort() {
   FLineEndSeen = false;
   FPreviousByte = 0;
   FRateSince = FPlatform.GetTickCount();
+  {
+    // Values from before a reopen may be another receiver's.
+    std::lock_guard<std::mutex> guard(FLock);
+    FGga = GgaFix();
+  }
   try {
     FHandle = FPlatform.OpenSerialPort(FPortName, FHunting ? HuntRate() : FBaudRate);
   } catch (...) {
@@ -297,6 +305,30 @@ void TComPortThread::ParseRMC(const std::string& sentence) {
   if (FObserver) FObserver->SentenceParsed(sentence, outcome);
 }
 
+// Neither touches the fix or the status: these values only go beside them.
+void TComPortThread::ParseGGA(const std::string& sentence) {
+  try {
+    if (const std::optional<GgaValues> values = ParseGga(sentence)) {
+      std::lock_guard<std::mutex> guard(FLock);
+      CommitGga(*values, true, FPlatform.GetTickCount(), FGga);
+    }
+  } catch (...) {
+    // Memory exhaustion only, as for the RMC.
+  }
+  if (FObserver) FObserver->ExtrasParsed(sentence);
+}
+
+void TComPortThread::ParseGNS(const std::string& sentence) {
+  try {
+    if (const std::optional<GgaValues> values = ParseGns(sentence)) {
+      std::lock_guard<std::mutex> guard(FLock);
+      CommitGga(*values, false, FPlatform.GetTickCount(), FGga);
+    }
+  } catch (...) {
+  }
+  if (FObserver) FObserver->ExtrasParsed(sentence);
+}
+
 bool TComPortThread::GetData(GpsSample& sample) {
   std::lock_guard<std::mutex> guard(FLock);
   sample = FFix.Sample;
@@ -305,8 +337,10 @@ bool TComPortThread::GetData(GpsSample& sample) {
   sample.Status = static_cast<uint8_t>(FStatus.load());
   // The age wraps with the tick count, every 49.7 days: a fix once seen stale
   // stays stale, so that the wrap cannot make it fresh again.
-  const uint32_t age = FPlatform.GetTickCount() - FFix.LastFixTick;
+  const uint32_t tick = FPlatform.GetTickCount();
+  const uint32_t age = tick - FFix.LastFixTick;
   if (age >= kFreshMs) FFix.Stale = true;
+  TakeFreshGga(FGga, tick, kFreshMs, sample);
   return FFix.Valid && !FFix.Stale;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The serial reader: owns one port, waits in the OS until bytes arrive, frames
 // NMEA sentences byte by byte, hands each to the parser its sentence table
-// names ($GPRMC into the current fix) and keeps the receiver status.
+// names ($GPRMC into the current fix, GGA and GNS into the values beside it)
+// and keeps the receiver status.
 //
 // Threads: the owner (main thread) constructs, calls Resume, reads FStatus,
 // calls GetData and destroys. Everything else runs on the reader thread.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "gps/GgaFix.h"
 #include "gps/GpsStatus.h"
 #include "gps/NmeaEvents.h"
 #include "gps/NmeaFramer.h"
@@ -57,7 +59,9 @@ class TComPortThread : private IFramingSink {
   }
 
   // Copies the sample out under FLock, with the status as it is now; true
-  // when the fix is fresh. The values are copied whether fresh or not.
+  // when the fix is fresh. The fix's values are copied whether fresh or not,
+  // those of GGA and GNS only while they are fresh and from this opening of
+  // the port.
   bool GetData(GpsSample& sample);
   RmcFix Fix();  // one consistent copy
 
@@ -66,6 +70,9 @@ class TComPortThread : private IFramingSink {
   void ProcessBuffer(std::string& buffer);
   // Parses one sentence and commits it to the current fix; never throws.
   void ParseRMC(const std::string& sentence);
+  // The satellites, HDOP, altitude and (GGA only) quality; never throw.
+  void ParseGGA(const std::string& sentence);
+  void ParseGNS(const std::string& sentence);
 
   // The read loop, also usable one pass at a time from a test's own thread
   // (with the thread never resumed): BeginExecute once, then ExecuteStep.
@@ -105,6 +112,7 @@ class TComPortThread : private IFramingSink {
   // The current fix, position included: written by the reader thread, read
   // by GetData, both under FLock.
   RmcFix FFix;
+  GgaFix FGga;                     // also under FLock; cleared when the port is opened
   std::vector<ReaderNote> FNotes;  // also under FLock
   std::mutex FLock;
 

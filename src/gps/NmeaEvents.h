@@ -41,6 +41,8 @@ class INmeaObserver {
  public:
   virtual ~INmeaObserver() = default;
   virtual void SentenceParsed(const std::string& sentence, RmcOutcome outcome) = 0;
+  // A GGA or GNS sentence taken for the values beside the fix.
+  virtual void ExtrasParsed(const std::string& sentence) = 0;
   virtual void SentenceDropped(const std::string& sentence, DroppedSentence reason) = 0;
   virtual void LineBroken(BadLine cause) = 0;
 };

@@ -18,6 +18,8 @@
 namespace orvitel {
 
 inline constexpr std::string_view kRmcType = "RMC";
+inline constexpr std::string_view kGgaType = "GGA";
+inline constexpr std::string_view kGnsType = "GNS";
 
 struct SentenceAddress {
   RmcTalkers Talkers;

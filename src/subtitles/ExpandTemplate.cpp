@@ -173,6 +173,45 @@ std::string PositionValue(const ValueInputs& in, bool latitude) {
 std::string LatitudeValue(const ValueInputs& in) { return PositionValue(in, true); }
 std::string LongitudeValue(const ValueInputs& in) { return PositionValue(in, false); }
 
+// The values GGA and GNS give: "---" when the sample has none, as for the
+// position.
+template <class T>
+const std::optional<T>& NoValue() {
+  static const std::optional<T> none;
+  return none;
+}
+
+template <class T>
+const std::optional<T>& SampleValue(const ValueInputs& in, std::optional<T> GpsSample::*member) {
+  return in.Record != nullptr ? in.Record->Sample.*member : NoValue<T>();
+}
+
+std::string SatellitesValue(const ValueInputs& in) {
+  const std::optional<int32_t>& count = SampleValue(in, &GpsSample::Satellites);
+  return count ? IntToStr(*count) : kNoData;
+}
+
+// One decimal, rounded half away from zero, with the user's separator.
+std::string HdopValue(const ValueInputs& in) {
+  const std::optional<double>& hdop = SampleValue(in, &GpsSample::Hdop);
+  if (!hdop) return kNoData;
+  const int64_t tenths = CheckedInteger(std::round(*hdop * 10));
+  const uint64_t magnitude = tenths < 0 ? 0ULL - static_cast<uint64_t>(tenths) : tenths;
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + in.Regional.DecimalSeparator +
+         std::to_string(magnitude % 10);
+}
+
+// Whole metres, rounded half away from zero; below sea level negative.
+std::string AltitudeValue(const ValueInputs& in) {
+  const std::optional<double>& altitude = SampleValue(in, &GpsSample::Altitude);
+  return altitude ? IntToStr(CheckedInteger(std::round(*altitude))) : kNoData;
+}
+
+std::string FixQualityValue(const ValueInputs& in) {
+  const std::optional<int32_t>& quality = SampleValue(in, &GpsSample::FixQuality);
+  return quality ? IntToStr(*quality) : kNoData;
+}
+
 struct Placeholder {
   std::string_view Name;
   std::string (*Value)(const ValueInputs&);
@@ -193,6 +232,10 @@ constexpr Placeholder kPlaceholders[] = {
     {"%GPSTime%", GpsTimeValue},
     {"%Latitude%", LatitudeValue},  // decimal degrees, "---" without a position
     {"%Longitude%", LongitudeValue},
+    {"%Satellites%", SatellitesValue},  // in use, from GGA or GNS
+    {"%HDOP%", HdopValue},              // one decimal
+    {"%Altitude%", AltitudeValue},      // whole metres above mean sea level
+    {"%FixQuality%", FixQualityValue},  // GGA's quality digit
 };
 
 constexpr std::string_view kCustomTextPrefix = "%QustomText";

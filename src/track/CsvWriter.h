@@ -8,7 +8,8 @@
 
 namespace orvitel {
 
-// Writes a header line and a line for every record, in their order.
+// Writes a header line and a line for every record, in their order; when a
+// record holds the receiver's extras, every line has four columns more.
 void WriteCsv(std::ostream& out, std::span<const TGpsDataType> records);
 
 }  // namespace orvitel

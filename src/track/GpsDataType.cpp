@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/Errors.h"
 #include "track/BinaryFile.h"
@@ -26,6 +28,51 @@ double GetDouble(const uint8_t* bytes) {
   return std::bit_cast<double>(bits);
 }
 
+enum ExtrasFlag : uint8_t {
+  kHasFixQuality = 1,
+  kHasSatellites = 2,
+  kHasHdop = 4,
+  kHasAltitude = 8,
+};
+
+uint8_t ByteOf(int32_t value) {
+  return static_cast<uint8_t>(std::clamp<int32_t>(value, 0, UINT8_MAX));
+}
+
+void PutExtras(std::string& out, const GpsSample& sample) {
+  uint8_t flags = 0;
+  if (sample.FixQuality) flags |= kHasFixQuality;
+  if (sample.Satellites) flags |= kHasSatellites;
+  if (sample.Hdop) flags |= kHasHdop;
+  if (sample.Altitude) flags |= kHasAltitude;
+  out.push_back(static_cast<char>(flags));
+  out.push_back(static_cast<char>(ByteOf(sample.FixQuality.value_or(0))));
+  out.push_back(static_cast<char>(ByteOf(sample.Satellites.value_or(0))));
+  PutDouble(out, sample.Hdop.value_or(0));
+  PutDouble(out, sample.Altitude.value_or(0));
+}
+
+std::optional<double> FiniteOrNone(const uint8_t* bytes) {
+  const double value = GetDouble(bytes);
+  return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// Bits not named are ignored: a later writer may use them.
+void GetExtras(const uint8_t* block, GpsSample& sample) {
+  const uint8_t flags = block[0];
+  if (flags & kHasFixQuality) sample.FixQuality = block[1];
+  if (flags & kHasSatellites) sample.Satellites = block[2];
+  if (flags & kHasHdop) sample.Hdop = FiniteOrNone(block + 3);
+  if (flags & kHasAltitude) sample.Altitude = FiniteOrNone(block + 11);
+}
+
+void ClearExtras(GpsSample& sample) {
+  sample.FixQuality.reset();
+  sample.Satellites.reset();
+  sample.Hdop.reset();
+  sample.Altitude.reset();
+}
+
 }  // namespace
 
 const std::string* TGpsDataType::FindCustomText(int32_t index) const {
@@ -42,8 +89,8 @@ std::string* TGpsDataType::FindCustomText(int32_t index) {
 
 std::string TGpsDataType::Serialize() const {
   std::string out;
-  out.reserve(kVersion3RecordSize + CustomTexts.size() * 8);
-  out.push_back(static_cast<char>(kRecordVersion));
+  out.reserve(kVersion4RecordSize + CustomTexts.size() * 8);
+  out.push_back(static_cast<char>(HoldsExtras ? kExtrasRecordVersion : kRecordVersion));
   PutDouble(out, LocalTime);
   PutDouble(out, Sample.GpsTime);
   PutDouble(out, static_cast<double>(Sample.Speed));
@@ -55,6 +102,7 @@ std::string TGpsDataType::Serialize() const {
                                   : EncodePosition(RecordablePosition(Sample.Position));
   out.append(reinterpret_cast<const char*>(spare.Latitude.data()), spare.Latitude.size());
   out.append(reinterpret_cast<const char*>(spare.Longitude.data()), spare.Longitude.size());
+  if (HoldsExtras) PutExtras(out, Sample);
   const size_t countAt = out.size();
   out.push_back(0);
   size_t count = 0;
@@ -79,7 +127,9 @@ void TGpsDataType::SaveToFile(TBinaryFile& file) const {
 void TGpsDataType::LoadFromFile(TBinaryFile& file) {
   uint8_t version = 0;
   file.Read(&version, 1);
-  if (version < 1 || version > 3) throw Exception("Incorrect version");
+  if (version < 1 || version > kExtrasRecordVersion) throw Exception("Incorrect version");
+  HoldsExtras = version == kExtrasRecordVersion;
+  ClearExtras(Sample);
 
   uint8_t sample[kSampleSize];
   file.Read(sample, sizeof sample);
@@ -97,6 +147,11 @@ void TGpsDataType::LoadFromFile(TBinaryFile& file) {
   std::memcpy(Extra2.data(), extras + Extra1.size(), Extra2.size());
   Sample.Position = DecodePosition({Extra1, Extra2});
   if (version == 2) return;
+  if (HoldsExtras) {
+    uint8_t block[kExtrasBlockSize];
+    file.Read(block, sizeof block);
+    GetExtras(block, Sample);
+  }
 
   uint8_t count = 0;
   file.Read(&count, 1);

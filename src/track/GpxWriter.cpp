@@ -25,6 +25,11 @@ constexpr char kHeader[] =
 constexpr char kFooter[] = "  </trk>\n</gpx>\n";
 
 constexpr int kCoordinateDecimals = 9;  // about a millimetre
+constexpr int kAltitudeDecimals = 3;
+constexpr int kHdopDecimals = 2;
+// GGA's quality digit for a differential fix, GPX's "dgps"; the other
+// digits have no GPX name that means the same.
+constexpr int32_t kDifferentialQuality = 2;
 constexpr int kSpeedDecimals = 6;
 constexpr int kCourseDecimals = 6;
 constexpr double kKmPerHourInMetresPerSecond = 3.6;
@@ -46,11 +51,29 @@ std::optional<std::string> CourseText(double heading) {
   return text;
 }
 
+// A value of the record's receiver extras, when it holds them.
+std::optional<std::string> DecimalText(const TGpsDataType& record,
+                                       const std::optional<double>& value, int decimals) {
+  if (!record.HoldsExtras || !value || !std::isfinite(*value)) return std::nullopt;
+  return FormatTrimmed(*value, decimals);
+}
+
+// The elements of GPX 1.1's point in their schema's order: ele, time, ...,
+// fix, sat, hdop, ..., extensions.
 void WritePoint(std::ostream& out, const TGpsDataType& record, const GeoPosition& position,
                 const std::optional<int64_t>& time) {
   out << "      <trkpt lat=\"" << FormatFixed(position.Latitude, kCoordinateDecimals) << "\" lon=\""
       << FormatFixed(position.Longitude, kCoordinateDecimals) << "\">\n";
+  const GpsSample& sample = record.Sample;
+  if (const auto ele = DecimalText(record, sample.Altitude, kAltitudeDecimals))
+    out << "        <ele>" << *ele << "</ele>\n";
   if (time) out << "        <time>" << FormatIsoTime(*time, Fraction::WhenNotWhole) << "Z</time>\n";
+  if (record.HoldsExtras && sample.FixQuality == kDifferentialQuality)
+    out << "        <fix>dgps</fix>\n";
+  if (record.HoldsExtras && sample.Satellites && *sample.Satellites >= 0)
+    out << "        <sat>" << *sample.Satellites << "</sat>\n";
+  if (const auto hdop = DecimalText(record, sample.Hdop, kHdopDecimals))
+    out << "        <hdop>" << *hdop << "</hdop>\n";
   const auto speed = SpeedText(static_cast<double>(record.Sample.Speed));
   const auto course = CourseText(static_cast<double>(record.Sample.Course));
   if (speed || course) {

@@ -390,6 +390,16 @@ TEST(Settings, RmcTalkersListsTwoLetterIdsAndFallsBackToGp) {
   EXPECT_TRUE(set.form->Settings.FRecordPosition);
   EXPECT_NE(set.Log().find("RecordPosition=True\r\n"), std::string::npos);
   EXPECT_NE(set.Log().find("RmcTalkers=GN,GP\r\n"), std::string::npos);
+  // RecordExtras: off by default and then not in the log, whose start-up
+  // block keeps its lines; on, logged after RecordPosition.
+  EXPECT_FALSE(defaults.form->Settings.FRecordExtras);
+  EXPECT_EQ(defaults.Log().find("RecordExtras"), std::string::npos);
+  SettingsRun extras("[GPS]\nPort=3\nRecordExtras=1\n");
+  EXPECT_TRUE(extras.form->Settings.FRecordExtras);
+  const std::string log = extras.Log();
+  const size_t logged = log.find(": RecordExtras=True\r\n");
+  EXPECT_NE(logged, std::string::npos);
+  EXPECT_LT(log.find(": RecordPosition=False\r\n"), logged);
   SettingsRun bad("[GPS]\nPort=3\nRmcTalkers=gn\n");
   EXPECT_EQ(bad.form->Settings.FRmcTalkers, std::vector<std::string>{"GP"});
   EXPECT_NE(bad.Log().find(Cp1251("неверный список RmcTalkers 'gn'")), std::string::npos);

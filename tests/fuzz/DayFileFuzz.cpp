@@ -32,7 +32,8 @@ using testing::WriteWholeFile;
 
 constexpr char kVideo[] = "CAM1_240517_134501_250.avi";
 const char* const kTemplates[] = {
-    "%GpsStatus% %Speed% %tSpeed% %Heading% %GPSDate% %GPSTime% %Latitude% %Longitude%",
+    "%GpsStatus% %Speed% %tSpeed% %Heading% %GPSDate% %GPSTime% %Latitude% %Longitude% "
+    "%Satellites% %HDOP% %Altitude% %FixQuality%",
     "[%QustomText1%] %Date% %Time%",
 };
 

@@ -136,6 +136,17 @@ std::optional<std::pair<double, double>> Position(const TGpsDataType& r) {
   return std::pair{*latitude, *longitude};
 }
 
+// One decimal: the tenths rounded half away from zero, their last digit
+// split off by the separator.
+std::string Tenths(double value, char separator) {
+  const std::string whole = WholeNumber(std::round(value * 10));
+  const bool negative = whole[0] == '-';
+  std::string digits = whole.substr(negative ? 1 : 0);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  digits.insert(digits.size() - 1, 1, separator);
+  return (negative ? "-" : "") + digits;
+}
+
 struct Expansion {
   std::string Text;
   bool Cut = false;
@@ -163,6 +174,18 @@ Expansion ReferenceExpand(const TGpsDataType* r, const std::string& text, TDateT
        [&] { return where ? Degrees(where->first, c.Regional->DecimalSeparator) : none; }},
       {"%Longitude%",
        [&] { return where ? Degrees(where->second, c.Regional->DecimalSeparator) : none; }},
+      {"%Satellites%",
+       [&] { return r && r->Sample.Satellites ? std::to_string(*r->Sample.Satellites) : none; }},
+      {"%HDOP%",
+       [&] {
+         return r && r->Sample.Hdop ? Tenths(*r->Sample.Hdop, c.Regional->DecimalSeparator) : none;
+       }},
+      {"%Altitude%",
+       [&] {
+         return r && r->Sample.Altitude ? WholeNumber(std::round(*r->Sample.Altitude)) : none;
+       }},
+      {"%FixQuality%",
+       [&] { return r && r->Sample.FixQuality ? std::to_string(*r->Sample.FixQuality) : none; }},
   };
   Expansion out{text};
   const auto cap = [&] {
@@ -245,6 +268,11 @@ TGpsDataType Record(FuzzedDataProvider& in) {
   r.Sample.GpsTime = AnyDoubleOr(in, 40000, 50000);
   r.TzBias = AnyDoubleOr(in, -0.5, 0.5);
   PlaceRecord(in, r);
+  // The values of GGA and GNS, each there or not.
+  if (in.ConsumeBool()) r.Sample.Satellites = in.ConsumeIntegralInRange(0, 255);
+  if (in.ConsumeBool()) r.Sample.Hdop = AnyDoubleOr(in, 0, 100);
+  if (in.ConsumeBool()) r.Sample.Altitude = AnyDoubleOr(in, -1000, 10000);
+  if (in.ConsumeBool()) r.Sample.FixQuality = in.ConsumeIntegralInRange(0, 255);
   return r;
 }
 

@@ -203,15 +203,16 @@ TEST(NmeaFraming, FramerHandsOnEverySentenceItCutsOut) {
   EXPECT_EQ(sink.Framed, framed);
   EXPECT_EQ(sink.TooLong, std::vector<std::string>{RmcOfLength(79)});
 
-  // The reader takes only its RMC row and reports the rest as not taken.
+  // The reader takes its RMC and GGA rows and reports the rest as not taken.
   SuspendedReader r;
   std::string buffer = stream;
   r.Reader.ProcessBuffer(buffer);
   EXPECT_EQ(r.Seen.Parsed, (std::vector<std::string>{kGoodRmc, RmcOfLength(78)}));
+  EXPECT_EQ(r.Seen.Extras, std::vector<std::string>{framed[0]});
   std::vector<std::string> notTaken;
   for (const auto& [sentence, reason] : r.Seen.Dropped)
     if (reason == DroppedSentence::NotTaken) notTaken.push_back(sentence);
-  EXPECT_EQ(notTaken, std::vector<std::string>(framed.begin(), framed.begin() + 5));
+  EXPECT_EQ(notTaken, std::vector<std::string>(framed.begin() + 1, framed.begin() + 5));
 }
 
 // Whatever arrives, one byte at a time the buffer never exceeds 83 characters.

@@ -21,6 +21,7 @@ namespace {
 // What the reader had made of the stream up to some byte.
 struct Seen {
   std::size_t Parsed = 0;
+  std::size_t Extras = 0;
   std::size_t Dropped = 0;
   std::size_t Broken = 0;
   int32_t Status = gsStarting;
@@ -48,8 +49,8 @@ class LoopOverScriptedPort {
     }
   }
   Seen Now() {
-    return {Observer.Parsed.size(), Observer.Dropped.size(), Observer.Broken.size(),
-            Reader.FStatus.load(), Reader.Fix()};
+    return {Observer.Parsed.size(), Observer.Extras.size(), Observer.Dropped.size(),
+            Observer.Broken.size(), Reader.FStatus.load(),  Reader.Fix()};
   }
 
   FakeReaderPlatform Platform;
@@ -96,8 +97,8 @@ TEST(ReaderBursts, EveryBurstSizeGivesWhatSingleBytesGive) {
     std::size_t rmc = 0;
     for (const auto& event : events) rmc += event.rfind("rmc ", 0) == 0;
     EXPECT_EQ(single.Observer.Parsed.size(), rmc);
-    EXPECT_EQ(single.Observer.Parsed.size() + single.Observer.Dropped.size() +
-                  single.Observer.Broken.size(),
+    EXPECT_EQ(single.Observer.Parsed.size() + single.Observer.Extras.size() +
+                  single.Observer.Dropped.size() + single.Observer.Broken.size(),
               events.size());
 
     for (std::size_t size = 2; size <= stream.size() + 1; size += size < 600 ? 1 : 97) {

@@ -16,6 +16,7 @@ class RecordingObserver : public INmeaObserver {
     Parsed.push_back(sentence);
     Outcomes.push_back(outcome);
   }
+  void ExtrasParsed(const std::string& sentence) override { Extras.push_back(sentence); }
   void SentenceDropped(const std::string& sentence, DroppedSentence reason) override {
     Dropped.emplace_back(sentence, reason);
   }
@@ -23,6 +24,7 @@ class RecordingObserver : public INmeaObserver {
 
   std::vector<std::string> Parsed;  // every sentence handed to ParseRMC
   std::vector<RmcOutcome> Outcomes;
+  std::vector<std::string> Extras;  // every sentence handed to the GGA or GNS parser
   std::vector<std::pair<std::string, DroppedSentence>> Dropped;
   std::vector<BadLine> Broken;
 };

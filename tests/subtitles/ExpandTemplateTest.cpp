@@ -199,6 +199,50 @@ TEST(ExpandTemplate, PositionInDecimalDegreesWithTheUsersSeparator) {
     EXPECT_EQ(ExpandTemplate(&placed, text, kNow, {2, &live, &english}).Text, expanded) << text;
 }
 
+TEST(ExpandTemplate, SatellitesHdopAltitudeAndQuality) {
+  const std::string all = "%Satellites%|%HDOP%|%Altitude%|%FixQuality%";
+  auto with = [](std::optional<int32_t> satellites, std::optional<double> hdop,
+                 std::optional<double> altitude, std::optional<int32_t> quality) {
+    TGpsDataType r = Fix();
+    r.Sample.Satellites = satellites;
+    r.Sample.Hdop = hdop;
+    r.Sample.Altitude = altitude;
+    r.Sample.FixQuality = quality;
+    return r;
+  };
+  const Row rows[] = {
+      {"all four", with(9, 0.88, 151.5, 2), all, "9|0.9|152|2", "9|0,9|152|2"},
+      {"halves away from zero, below sea level too", with(12, 1.25, -12.5, 1), all, "12|1.3|-13|1",
+       "12|1,3|-13|1"},
+      {"just below sea level is 0, not -0", with(0, 0, -0.4, 0), all, "0|0.0|0|0", "0|0,0|0|0"},
+      {"a large HDOP", with(0, 99.99, 0, 0), "%HDOP%", "100.0", "100,0"},
+      {"none given", with({}, {}, {}, {}), all, "---|---|---|---", "---|---|---|---"},
+      {"GNS: no quality", with(11, 1.0, 200, {}), all, "11|1.0|200|---", "11|1,0|200|---"},
+      {"no record", std::nullopt, all, "---|---|---|---", "---|---|---|---"},
+      {"after the position, before the custom texts", with(7, 2, 3, 1),
+       "%QustomText1%%Satellites%%Latitude%", "%Altitude%7---", "%Altitude%7---"},
+      {"case-sensitive", with(7, 2, 3, 1), "%satellites% %Hdop%", "%satellites% %Hdop%",
+       "%satellites% %Hdop%"},
+  };
+  const std::vector<TCustomText> live = {{"%Altitude%", 1}};
+  const RegionalSettings english = RegionalSettings::EnglishUS();
+  const RegionalSettings russian = RegionalSettings::Russian();
+  for (const Row& row : rows) {
+    const TGpsDataType* record = row.record ? &*row.record : nullptr;
+    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, {2, &live, &english}).Text, row.english)
+        << row.legend;
+    EXPECT_EQ(ExpandTemplate(record, row.text, kNow, {2, &live, &russian}).Text, row.russian)
+        << row.legend;
+  }
+
+  // A template without them is what it was before there were such values.
+  const TGpsDataType plain = Fix();
+  const TGpsDataType extras = with(9, 0.88, 151.5, 2);
+  const std::string old = "%GpsStatus% %Speed% %Heading% %GPSTime% %Latitude% %QustomText1%";
+  EXPECT_EQ(ExpandTemplate(&extras, old, kNow, {2, &live, &english}).Text,
+            ExpandTemplate(&plain, old, kNow, {2, &live, &english}).Text);
+}
+
 TEST(ExpandTemplate, RecordCustomTextsAreIgnored) {
   const RegionalSettings english = RegionalSettings::EnglishUS();
   TGpsDataType fromFile = Fix();
@@ -222,6 +266,10 @@ TEST(ExpandTemplate, CorruptValuesRaiseOnlyWhereShown) {
   r.Sample.Speed = nan;
   EXPECT_EQ(ExpandTemplate(&r, "%Speed%", kNow, context).Text,
             "0");  // NaN is not above the threshold
+  r.Sample.Altitude = 1e300;
+  r.Sample.Hdop = 1e300;
+  EXPECT_THROW(ExpandTemplate(&r, "%Altitude%", kNow, context), Exception);
+  EXPECT_THROW(ExpandTemplate(&r, "%HDOP%", kNow, context), Exception);
 }
 
 // The program sets the process locale from the environment at start; the

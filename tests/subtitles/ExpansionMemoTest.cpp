@@ -42,6 +42,10 @@ TEST(ExpansionMemo, MissesWhenAnythingTheExpansionReadsChanges) {
       {"status", [](TGpsDataType& r) { r.Sample.Status = 1; }, true},
       {"zone bias", [](TGpsDataType& r) { r.TzBias = 0; }, true},
       {"position", [](TGpsDataType& r) { SetRecordPosition(r, 59.9, 30.3); }, true},
+      {"satellites", [](TGpsDataType& r) { r.Sample.Satellites = 8; }, true},
+      {"HDOP", [](TGpsDataType& r) { r.Sample.Hdop = 0.9; }, true},
+      {"altitude", [](TGpsDataType& r) { r.Sample.Altitude = 120; }, true},
+      {"quality", [](TGpsDataType& r) { r.Sample.FixQuality = 1; }, true},
   };
   for (const Change& change : changes) {
     ExpansionMemo memo;

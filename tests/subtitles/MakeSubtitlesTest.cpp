@@ -436,6 +436,36 @@ TEST(MakeSubtitles, EntriesShowThePositionOfTheirRecord) {
   EXPECT_EQ(result.WithData, 6);
 }
 
+// A version-4 record shows its satellites, HDOP, altitude and quality; an
+// older record, or a value the receiver did not give, shows "---".
+TEST(MakeSubtitles, EntriesShowTheReceiversValuesOfVersion4Records) {
+  SubtitleRun run;
+  run.Settings.Track.VideoFileLength = 2.0 / 24 / 3600;
+  run.Settings.Texts[2] = "%Satellites% %HDOP% %Altitude% %FixQuality%";
+  const auto record = [&](int64_t ms, bool extras, std::optional<int32_t> quality) {
+    TGpsDataType r;
+    r.LocalTime = After(kStart000, ms);
+    r.Sample.GpsTime = r.LocalTime;
+    r.Sample.Status = 4;
+    r.Sample.Satellites = 9;
+    r.Sample.Hdop = 0.88;
+    r.Sample.Altitude = -12.5;
+    r.Sample.FixQuality = quality;
+    r.HoldsExtras = extras;
+    AppendRecord(run.Settings.Track.Dir, r, r.LocalTime);
+  };
+  record(500, false, 2);
+  record(1000, true, 2);
+  record(1500, true, std::nullopt);
+  run.Make(run.VideoDir.File("CAM2_240517_134501_000.avi"));
+  EXPECT_EQ(run.VideoDir.Read("CAM2_240517_134501_000.srt"),
+            Srt({{"00:00:00,001 --> 00:00:00,500", "--- --- --- ---"},
+                 {"00:00:00,501 --> 00:00:01,000", "--- --- --- ---"},
+                 {"00:00:01,001 --> 00:00:01,500", "9 0.9 -13 2"},
+                 {"00:00:01,501 --> 00:00:02,000", "9 0.9 -13 ---"},
+                 {"00:00:02,001 --> 00:00:03,000", "9 0.9 -13 ---"}}));
+}
+
 TEST(MakeSubtitles, AnyTemplateBytesAndCustomTexts) {
   SubtitleRun run;
   run.Settings.Track.VideoFileLength = 1.0 / 24 / 3600;

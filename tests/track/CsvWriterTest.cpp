@@ -13,6 +13,7 @@ namespace {
 
 using testing::May17;
 using testing::Point;
+using testing::WithExtras;
 
 std::string Csv(const std::vector<TGpsDataType>& records) {
   std::ostringstream out;
@@ -40,6 +41,22 @@ TEST(CsvWriter, WritesEveryRecordWithOrWithoutPosition) {
       "2024-05-17T13:45:01.000,2024-05-17T10:45:01.000Z,55.755800000,37.617300000,36,271,4\r\n"
       "2024-05-17T13:45:02.500,2024-05-17T10:45:02.500Z,,,40.5,360,4\r\n"
       ",2024-05-17T10:45:04.000Z,0.000000000,-0.500000000,,-12.25,4\r\n");
+}
+
+// Four columns more, only when a record holds the receiver's extras; a
+// record without them then has them empty.
+TEST(CsvWriter, ReceiverExtrasAddColumnsOnlyWhenARecordHoldsThem) {
+  const TGpsDataType plain = Point(May17(10, 45, 1), std::nullopt, 36, 271);
+  TGpsDataType notHeld = plain;
+  notHeld.Sample.Satellites = 9;
+  const std::string line = "2024-05-17T13:45:01.000,2024-05-17T10:45:01.000Z,,,36,271,4";
+  EXPECT_EQ(Csv({plain, notHeld}),
+            "local_time,gps_time,latitude,longitude,speed_kmh,course,status\r\n" + line + "\r\n" +
+                line + "\r\n");
+  EXPECT_EQ(Csv({plain, WithExtras(plain, 9, 0.88, -12.5, 2), WithExtras(plain, 11, {}, {}, {})}),
+            "local_time,gps_time,latitude,longitude,speed_kmh,course,status,"
+            "satellites,hdop,altitude_m,fix_quality\r\n" +
+                line + ",,,,\r\n" + line + ",9,0.88,-12.5,2\r\n" + line + ",11,,,\r\n");
 }
 
 TEST(CsvWriter, NoRecordsLeaveTheHeader) {

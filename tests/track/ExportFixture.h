@@ -28,4 +28,16 @@ inline TGpsDataType Point(TDateTime gps, std::optional<GeoPosition> position, do
   return r;
 }
 
+// The record with the receiver's extras, as a version-4 record holds them.
+inline TGpsDataType WithExtras(TGpsDataType r, std::optional<int32_t> satellites,
+                               std::optional<double> hdop, std::optional<double> altitude,
+                               std::optional<int32_t> quality) {
+  r.HoldsExtras = true;
+  r.Sample.Satellites = satellites;
+  r.Sample.Hdop = hdop;
+  r.Sample.Altitude = altitude;
+  r.Sample.FixQuality = quality;
+  return r;
+}
+
 }  // namespace orvitel::testing

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -109,6 +110,139 @@ TEST(GpsRecord, RecordBytesAreTheDocumentedLayout) {
                      std::string("\x01\x03\x03"
                                  "abc",
                                  6));
+}
+
+// The values of GGA and GNS go into a record only when it holds extras, as
+// version 4: the version-3 layout with a block after the spare fields.
+TEST(GpsRecord, ExtrasMakeAVersion4RecordOfTheDocumentedLayout) {
+  TempDir dir;
+  TGpsDataType r;
+  r.LocalTime = 45429.5;
+  r.Sample.GpsTime = 45429.375;
+  r.Sample.Speed = 2.5;
+  r.Sample.Course = 90;
+  r.Sample.Status = 4;
+  r.TzBias = -0.125;
+  r.Sample.Satellites = 9;
+  r.Sample.Hdop = 0.88;
+  r.Sample.Altitude = -12.5;
+  r.Sample.FixQuality = 2;
+  r.CustomTexts = {{"abc", 3}};
+  const std::string head = SampleBytes(45429.5, 45429.375, 2.5, 90, 4, -0.125) + std::string(20, 0);
+  const std::string texts(
+      "\x01\x03\x03"
+      "abc",
+      6);
+
+  // Without the flag the values are not written: the bytes of today.
+  EXPECT_EQ(Save(dir, r), "\x03" + head + texts);
+
+  r.HoldsExtras = true;
+  const std::string all = Save(dir, r);
+  EXPECT_EQ(all.size(), kVersion4RecordSize + 5);
+  EXPECT_EQ(all, "\x04" + head + std::string("\x0F\x02\x09", 3) + Le64(0.88) + Le64(-12.5) + texts);
+
+  // Absent values: their bit clear, their bytes zero; counts beyond a byte
+  // are clamped.
+  const struct {
+    const char* legend;
+    std::optional<int32_t> satellites, quality;
+    std::optional<double> hdop, altitude;
+    std::string block;
+  } rows[] = {
+      {"none", {}, {}, {}, {}, std::string(19, 0)},
+      {"GNS: no quality",
+       11,
+       {},
+       1.25,
+       151.5,
+       std::string("\x0E\x00\x0B", 3) + Le64(1.25) + Le64(151.5)},
+      {"quality alone, zero", {}, 0, {}, {}, std::string("\x01", 1) + std::string(18, 0)},
+      {"too many satellites",
+       300,
+       -1,
+       {},
+       0.0,
+       std::string("\x0B\x00\xFF", 3) + std::string(8, 0) + Le64(0)},
+  };
+  for (const auto& row : rows) {
+    r.Sample.Satellites = row.satellites;
+    r.Sample.FixQuality = row.quality;
+    r.Sample.Hdop = row.hdop;
+    r.Sample.Altitude = row.altitude;
+    EXPECT_EQ(Save(dir, r), "\x04" + head + row.block + texts) << row.legend;
+  }
+}
+
+TEST(GpsRecord, Version4ReadsBackAndWritesItselfAgain) {
+  TempDir dir;
+  const std::string head = SampleBytes(45000.5, 45000.375, 6, 20, 4, -0.125) + std::string(20, 0);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* legend;
+    std::string block;
+    std::optional<int32_t> satellites, quality;
+    std::optional<double> hdop, altitude;
+    bool sameBytes;  // written back exactly
+  } rows[] = {
+      {"all four", std::string("\x0F\x01\x0C", 3) + Le64(0.6) + Le64(8848.86), 12, 1, 0.6, 8848.86,
+       true},
+      {"bits clear: the bytes are not read",
+       std::string("\x00\x05\x07", 3) + Le64(1) + Le64(2),
+       {},
+       {},
+       {},
+       {},
+       false},
+      {"unknown bits ignored",
+       std::string("\xF2\x00\x05", 3) + Le64(0) + Le64(0),
+       5,
+       {},
+       {},
+       {},
+       false},
+      {"no finite number is no value",
+       std::string("\x0C\x00\x00", 3) + Le64(nan) + Le64(-inf),
+       {},
+       {},
+       {},
+       {},
+       false},
+  };
+  for (const auto& row : rows) {
+    const std::string bytes = "\x04" + head + row.block + std::string("\x01\x02\x01x", 4);
+    ASSERT_EQ(bytes.size(), kVersion4RecordSize + 3) << row.legend;
+    dir.Write("v4.bin", bytes + bytes);
+    TBinaryFile file(dir.File("v4.bin"), TBinaryFile::Mode::Read);
+    TGpsDataType r;
+    r.LoadFromFile(file);
+    EXPECT_EQ(file.Position(), static_cast<int64_t>(bytes.size())) << row.legend;
+    EXPECT_TRUE(r.HoldsExtras) << row.legend;
+    EXPECT_EQ(r.Sample.Satellites, row.satellites) << row.legend;
+    EXPECT_EQ(r.Sample.FixQuality, row.quality) << row.legend;
+    EXPECT_EQ(r.Sample.Hdop, row.hdop) << row.legend;
+    EXPECT_EQ(r.Sample.Altitude, row.altitude) << row.legend;
+    EXPECT_EQ(r.Sample.Speed, 6) << row.legend;
+    ASSERT_EQ(r.CustomTexts.size(), 1u) << row.legend;
+    EXPECT_EQ(r.CustomTexts[0].Text, "x") << row.legend;
+    const std::string again = r.Serialize();
+    EXPECT_EQ(again[0], '\x04') << row.legend;
+    if (row.sameBytes) {
+      EXPECT_EQ(again, bytes) << row.legend;
+    }
+
+    // A record before version 4 has none, whatever the target held.
+    TGpsDataType older;
+    older.Sample = r.Sample;
+    older.HoldsExtras = true;
+    dir.Write("v3.bin", std::string("\x03") + head + std::string(1, 0));
+    TBinaryFile v3(dir.File("v3.bin"), TBinaryFile::Mode::Read);
+    older.LoadFromFile(v3);
+    EXPECT_FALSE(older.HoldsExtras);
+    EXPECT_EQ(older.Sample.Satellites, std::nullopt);
+    EXPECT_EQ(older.Serialize(), std::string("\x03") + head + std::string(1, 0)) << row.legend;
+  }
 }
 
 TEST(GpsRecord, OlderVersionsReadWithTheNextRecordRightAfter) {
@@ -226,7 +360,7 @@ TEST(GpsRecord, LoadAddsEntriesAfterThoseTheRecordHolds) {
 
 TEST(GpsRecord, BadVersionByteStopsRightAfterIt) {
   TempDir dir;
-  for (int version : {0, 4, 5, 0x80, 0xFF}) {
+  for (int version : {0, 5, 6, 0x80, 0xFF}) {
     dir.Write("bad.bin", std::string(1, char(version)) + std::string(62, '\x03'));
     TBinaryFile file(dir.File("bad.bin"), TBinaryFile::Mode::Read);
     TGpsDataType r;
@@ -242,18 +376,26 @@ TEST(GpsRecord, BadVersionByteStopsRightAfterIt) {
 
 TEST(GpsRecord, FileEndingInsideARecordIsAnEndOfFileError) {
   TempDir dir;
-  const std::string whole = FullRecord().Serialize();
-  // Cut in the sample, in the extras, at the count, inside an entry's head
-  // and inside an entry's text.
-  for (size_t length : {size_t{1}, size_t{20}, size_t{50}, size_t{62}, size_t{64}, size_t{68}}) {
-    dir.Write("cut.bin", whole.substr(0, length));
-    TBinaryFile file(dir.File("cut.bin"), TBinaryFile::Mode::Read);
-    TGpsDataType r;
-    try {
-      r.LoadFromFile(file);
-      ADD_FAILURE() << "a record cut at " << length << " was read";
-    } catch (const EInOutError& e) {
-      EXPECT_STREQ(e.what(), "Read beyond end of file") << length;
+  TGpsDataType withExtras = FullRecord();
+  withExtras.HoldsExtras = true;
+  withExtras.Sample.Satellites = 7;
+  // Cut in the sample, in the spare fields, at the count, inside an entry's
+  // head and inside an entry's text; for version 4 also inside its block.
+  const std::pair<std::string, std::vector<size_t>> records[] = {
+      {FullRecord().Serialize(), {1, 20, 50, 62, 64, 68}},
+      {withExtras.Serialize(), {62, 63, 70, 80, 81, 83}},
+  };
+  for (const auto& [whole, cuts] : records) {
+    for (size_t length : cuts) {
+      dir.Write("cut.bin", whole.substr(0, length));
+      TBinaryFile file(dir.File("cut.bin"), TBinaryFile::Mode::Read);
+      TGpsDataType r;
+      try {
+        r.LoadFromFile(file);
+        ADD_FAILURE() << "a record cut at " << length << " was read";
+      } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file") << length;
+      }
     }
   }
 }

@@ -13,6 +13,7 @@ namespace {
 
 using testing::May17;
 using testing::Point;
+using testing::WithExtras;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -80,6 +81,39 @@ TEST(GpxWriter, WritesTheTrackPointsOfADrive) {
                             "    </trkseg>\n"
                             "  </trk>\n"
                             "</gpx>\n");
+}
+
+// Altitude, satellites and HDOP in GPX 1.1's own elements and their schema's
+// order; a point whose record holds none of them is written as before.
+TEST(GpxWriter, ReceiverExtrasGoInTheirElementsInSchemaOrder) {
+  const TGpsDataType plain = Point(May17(10, 45, 1), GeoPosition{55.7558, 37.6173});
+  TGpsDataType notHeld = plain;
+  notHeld.Sample.Altitude = 151.5;  // not in the record's bytes: not written
+  const std::vector<TGpsDataType> drive = {
+      WithExtras(plain, 9, 0.88, 151.5, 2),
+      WithExtras(plain, 11, 1.25, -12.375, 1),
+      WithExtras(plain, {}, {}, 0, {}),
+      WithExtras(plain, {}, {}, {}, {}),
+      notHeld,
+  };
+  const std::string point = "      <trkpt lat=\"55.755800000\" lon=\"37.617300000\">\n";
+  const std::string time = "        <time>2024-05-17T10:45:01Z</time>\n";
+  const std::string extensions =
+      "        <extensions>\n"
+      "          <gpxtpx:TrackPointExtension>\n"
+      "            <gpxtpx:speed>0</gpxtpx:speed>\n"
+      "            <gpxtpx:course>0</gpxtpx:course>\n"
+      "          </gpxtpx:TrackPointExtension>\n"
+      "        </extensions>\n"
+      "      </trkpt>\n";
+  EXPECT_EQ(Gpx(drive), kHead + "    <trkseg>\n" + point + "        <ele>151.5</ele>\n" + time +
+                            "        <fix>dgps</fix>\n        <sat>9</sat>\n"
+                            "        <hdop>0.88</hdop>\n" +
+                            extensions + point + "        <ele>-12.375</ele>\n" + time +
+                            "        <sat>11</sat>\n        <hdop>1.25</hdop>\n" + extensions +
+                            point + "        <ele>0</ele>\n" + time + extensions + point + time +
+                            extensions + point + time + extensions +
+                            "    </trkseg>\n  </trk>\n</gpx>\n");
 }
 
 TEST(GpxWriter, NoPointsLeaveAnEmptyTrack) {

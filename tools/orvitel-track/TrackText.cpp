@@ -1,6 +1,7 @@
 #include "TrackText.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace orvitel::tools {
 
@@ -36,6 +37,14 @@ std::string Hex(const std::array<uint8_t, 10>& bytes) {
   return out;
 }
 
+template <class T>
+std::string Optional(const std::optional<T>& value, const char* format) {
+  if (!value) return "-";
+  char text[40];
+  std::snprintf(text, sizeof text, format, *value);
+  return text;
+}
+
 }  // namespace
 
 std::string DescribeRecord(const TGpsDataType& r) {
@@ -45,6 +54,11 @@ std::string DescribeRecord(const TGpsDataType& r) {
                 static_cast<unsigned>(r.Sample.Status), r.TzBias);
   std::string line = FormatTimestamp(r.LocalTime) + " " + FormatTimestamp(r.Sample.GpsTime) +
                      numbers + Hex(r.Extra1) + " " + Hex(r.Extra2);
+  if (r.HoldsExtras) {
+    const GpsSample& s = r.Sample;
+    line += " extras=" + Optional(s.Satellites, "%d") + "," + Optional(s.Hdop, "%.17g") + "," +
+            Optional(s.Altitude, "%.17g") + "," + Optional(s.FixQuality, "%d");
+  }
   for (const TCustomText& entry : r.CustomTexts)
     line += " " + std::to_string(entry.Index) + ":" + entry.Text;
   return line;

@@ -14,7 +14,9 @@ namespace orvitel::tools {
 std::optional<TDateTime> ParseTimestamp(const std::string& text);
 std::string FormatTimestamp(TDateTime value);
 
-// LocalTime GpsTime Speed Heading Status TzBias(days) Extra1 Extra2 [index:text ...]
+// LocalTime GpsTime Speed Heading Status TzBias(days) Extra1 Extra2
+//   [extras=Satellites,Hdop,Altitude,FixQuality] [index:text ...]
+// with the extras of a version-4 record only, "-" for a value it lacks.
 std::string DescribeRecord(const TGpsDataType& record);
 
 }  // namespace orvitel::tools
