@@ -90,8 +90,11 @@ sleep 2  # the last epoch's record
 stop "$orvitel_pid"
 orvitel_pid=""
 
-day_file=$(ls "$work/track/"*.gpsdat 2>/dev/null | head -n 1)
-[ -n "$day_file" ] || fail "no day file after a drive of $(cat "$work/fed.txt") epochs"
+ls "$work/track/"*.gpsdat >/dev/null 2>&1 || fail "no day file after a drive of $(cat "$work/fed.txt") epochs"
+# A drive across local midnight has two day files; records are back to back
+# in a day file, so the checks read both as one, in date order.
+day_file="$work/drive.gpsdat"
+cat "$work/track/"*.gpsdat >"$day_file"
 cp "$track_tool" "$work/"
 (cd "$work" && "${runner[@]}" "./$(basename "$track_tool")" export --gpx -o drive.gpx track) ||
   fail "the export failed"

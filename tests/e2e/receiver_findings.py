@@ -84,6 +84,13 @@ def main():
     if any("GPS fix acquired" in line for line in lines):
         fail("a fix from a talker not taken", lines)
 
+    # The run names the track file for the day it starts on: keep it off
+    # midnight, so that the day it expects is the day it runs.
+    now = datetime.datetime.now(datetime.timezone.utc)
+    to_midnight = (datetime.datetime.combine(now.date() + datetime.timedelta(days=1),
+                                             datetime.time(), now.tzinfo) - now).total_seconds()
+    if to_midnight < 60:
+        time.sleep(to_midnight + 1)
     today = datetime.datetime.now(datetime.timezone.utc).date()
     work, lines = run(program, "GN,GP", ROLLOVER, [
         (r"^orvitel: the receiver reports %s, a date older than this program \(GPS "

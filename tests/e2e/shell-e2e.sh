@@ -177,14 +177,15 @@ grep -B1 "^done $seq " "$work/peer.log" | head -n 1 |
   fail "no reply right inside the request"
 
 step "the day's track file grows while the fix is fresh"
-track=$(ls "$work/run/track/"*.gpsdat 2>/dev/null | head -n 1)
-[ -n "$track" ] || fail "no track file"
+ls "$work/run/track/"*.gpsdat >/dev/null 2>&1 || fail "no track file"
 record=63  # a record without custom texts
-size1=$(stat -c %s "$track")
+# Every day file together: after local midnight the records go to the next.
+track_size() { cat "$work/run/track/"*.gpsdat | wc -c; }
+size1=$(track_size)
 since=$SECONDS
-track_has() { [ "$(stat -c %s "$track")" -ge "$1" ]; }
+track_has() { [ "$(track_size)" -ge "$1" ]; }
 wait_for 30 track_has $((size1 + 3 * record)) || fail "track not growing"
-size2=$(stat -c %s "$track")
+size2=$(track_size)
 echo "   $(((size2 - size1) / record)) records in about $((SECONDS - since)) s"
 [ $((size1 % record)) -eq 0 ] && [ $((size2 % record)) -eq 0 ] || fail "track not whole records"
 

@@ -83,7 +83,11 @@ run() {
   whole=$(stat -c %s "$work/whole")
   (cd "$work" && exec "$exe" >"$work/orvitel.out" 2>&1) &
   orvitel_pid=$!
-  wait_for 20 loads_with $((whole / record + 2)) || fail "run $n: no records appended"
+  if ! wait_for 20 loads_with $((whole / record + 2)); then
+    # After midnight the program appends to the next day's file.
+    [ "$(date +%F)" = "$today" ] || { echo "skipped: the day changed during the run"; exit 77; }
+    fail "run $n: no records appended"
+  fi
   stop "$orvitel_pid"
   orvitel_pid=""
   [ "$(date +%F)" = "$today" ] || { echo "skipped: the day changed during the run"; exit 77; }
