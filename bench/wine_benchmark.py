@@ -47,6 +47,8 @@ class Side:
         self.children = []
         self.xvfb = None
         self.link = None
+        # A file to take the server's trace of every request (wine_trace.py).
+        self.server_log = None
 
     def start(self, exe, work):
         self.xvfb = start_display(self.env)
@@ -57,8 +59,14 @@ class Side:
             subprocess.run(["wine", "wineboot", "--init"], env=self.env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        if self.server_log is None:
+            subprocess.run(["wineserver", "-p"], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        else:
+            self.children.append(subprocess.Popen(["wineserver", "-f", "-p", "-d1"], env=self.env,
+                                                  stdout=subprocess.DEVNULL,
+                                                  stderr=self.server_log))
+            time.sleep(1)
         subprocess.run(["wine", "wineboot"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.server = server_pid(self.env)

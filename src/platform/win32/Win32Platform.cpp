@@ -27,11 +27,14 @@ constexpr UINT kCopyDataTimeoutMs = 300;
 constexpr DWORD kZoneReuseMs = 50;
 }  // namespace
 
-Win32Platform::Win32Platform() : FReaderWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+Win32Platform::Win32Platform()
+    : FReaderWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      FReadDone(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 Win32Platform::~Win32Platform() {
   if (FInstanceMutex != nullptr) CloseHandle(FInstanceMutex);
   if (FReaderWake) CloseHandle(FReaderWake);
+  if (FReadDone) CloseHandle(FReadDone);
 }
 
 TDateTime Win32Platform::Now() {
@@ -92,7 +95,8 @@ void Win32Platform::WaitForWake(uint32_t timeoutMs) {
 
 std::unique_ptr<ISerialPort> Win32Platform::OpenSerialPort(const std::string& devicePath,
                                                            int32_t baudRate) {
-  return OpenWakeableWin32SerialPort(devicePath, baudRate, FReaderWake);
+  // One port at a time is open: the reader closes one before the next.
+  return OpenWakeableWin32SerialPort(devicePath, baudRate, FReaderWake, FReadDone);
 }
 
 WindowHandle Win32Platform::MainWindow() { return reinterpret_cast<WindowHandle>(FMainWindow); }

@@ -61,6 +61,8 @@ class Win32Platform : public IReaderPlatform, public IFormPlatform {
   HANDLE FInstanceMutex = nullptr;  // held while this is the ordinary instance
   // Auto-reset: set by WakeReader, taken by the reader's wait it ends.
   HANDLE FReaderWake = nullptr;
+  // Manual-reset: signalled by the reader's port reads, one port after another.
+  HANDLE FReadDone = nullptr;
 };
 
 }  // namespace orvitel

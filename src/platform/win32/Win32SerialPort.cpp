@@ -43,21 +43,23 @@ bool ReadsReturnAtOnce(HANDLE handle) {
 
 class Win32SerialPort : public ISerialPort {
  public:
-  Win32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake, const CommCalls& calls)
+  Win32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake, HANDLE done, const CommCalls& calls)
       : FHandle(handle),
         FSizeByQueue(sizeByQueue),
         FWake(wake),
         FCalls(calls),
-        FDone(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+        FOwnsDone(done == nullptr),
+        FDone(done != nullptr ? done : CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~Win32SerialPort() override {
     if (FUnderWay) {
       FCalls.Cancel(FHandle, &FOverlapped);
       DWORD ignored = 0;
-      // The read must be over before its buffer goes.
+      // The read must be over before its buffer goes, and before a port
+      // opened next may share its event.
       FCalls.Result(FHandle, &FOverlapped, &ignored, TRUE);
     }
     CloseQuietly(FHandle, FCalls);
-    if (FDone) CloseHandle(FDone);
+    if (FOwnsDone && FDone) CloseHandle(FDone);
   }
 
   uint32_t Read(char* buffer, uint32_t size) override {
@@ -117,7 +119,8 @@ class Win32SerialPort : public ISerialPort {
   bool FSizeByQueue;
   HANDLE FWake;
   CommCalls FCalls;
-  HANDLE FDone;
+  bool FOwnsDone;
+  HANDLE FDone;  // manual-reset; each read resets it as it starts
   OVERLAPPED FOverlapped{};
   bool FUnderWay = false;
   char FData[kReadSize];
@@ -153,8 +156,8 @@ DCB LineSettings(const DCB& current, DWORD baudRate) {
 }
 
 std::unique_ptr<ISerialPort> MakeWin32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake,
-                                                 const CommCalls& calls) {
-  return std::make_unique<Win32SerialPort>(handle, sizeByQueue, wake, calls);
+                                                 const CommCalls& calls, HANDLE readDone) {
+  return std::make_unique<Win32SerialPort>(handle, sizeByQueue, wake, readDone, calls);
 }
 
 std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, int32_t baudRate) {
@@ -162,14 +165,15 @@ std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, 
 }
 
 std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devicePath,
-                                                         int32_t baudRate, HANDLE wake) {
+                                                         int32_t baudRate, HANDLE wake,
+                                                         HANDLE readDone) {
   // A negative rate cannot be a baud rate: the port counts as not configurable.
   if (baudRate < 0 && baudRate != kKeepLineSettings) return nullptr;
   HANDLE handle = CreateFileA(devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (baudRate == kKeepLineSettings) {
-    return MakeWin32SerialPort(handle, !ReadsReturnAtOnce(handle), wake, CommCalls{});
+    return MakeWin32SerialPort(handle, !ReadsReturnAtOnce(handle), wake, CommCalls{}, readDone);
   }
 
   DCB current{};
@@ -188,7 +192,7 @@ std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devi
   timeouts.ReadTotalTimeoutMultiplier = 0;
   timeouts.ReadTotalTimeoutConstant = 0;
   SetCommTimeouts(handle, &timeouts);
-  return MakeWin32SerialPort(handle, false, wake, CommCalls{});
+  return MakeWin32SerialPort(handle, false, wake, CommCalls{}, readDone);
 }
 
 }  // namespace orvitel

@@ -18,9 +18,13 @@ namespace orvitel {
 std::unique_ptr<ISerialPort> OpenWin32SerialPort(const std::string& devicePath, int32_t baudRate);
 
 // The same port, whose WaitForData also ends when the auto-reset event
-// `wake` is set (nullptr: nothing else ends it).
+// `wake` is set (nullptr: nothing else ends it). `readDone`, a manual-reset
+// event the caller keeps, is the one its reads signal, so that a port
+// reopened every 2 s need not make and free an event each time; it may
+// serve one port at a time (nullptr: the port makes its own).
 std::unique_ptr<ISerialPort> OpenWakeableWin32SerialPort(const std::string& devicePath,
-                                                         int32_t baudRate, HANDLE wake);
+                                                         int32_t baudRate, HANDLE wake,
+                                                         HANDLE readDone = nullptr);
 
 // The settings a port is opened with: 8 data bits, no parity, one stop bit
 // at the rate, no flow control, DTR and RTS on, reads failing after a line
@@ -42,6 +46,6 @@ struct CommCalls {
 // a read wait for its whole length); else for a buffer's worth (time-outs
 // that end a read by themselves once bytes came).
 std::unique_ptr<ISerialPort> MakeWin32SerialPort(HANDLE handle, bool sizeByQueue, HANDLE wake,
-                                                 const CommCalls& calls);
+                                                 const CommCalls& calls, HANDLE readDone = nullptr);
 
 }  // namespace orvitel

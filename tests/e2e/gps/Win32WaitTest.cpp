@@ -157,6 +157,47 @@ TEST_F(Win32PortWait, ABurstWrittenWhileWaitingIsDeliveredByOneRead) {
   EXPECT_EQ(first, burst);
 }
 
+// The reader's platform keeps one read event for the ports it opens one
+// after another. A read the closing port cancelled must leave nothing that
+// ends the next port's waits early, and no port may close the event.
+TEST_F(Win32PortWait, OneReadEventServesPortAfterPort) {
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(done, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto closing = OpenWakeableWin32SerialPort(Env("ORVITEL_TEST_SILENT_COM"), 4800, nullptr, done);
+    ASSERT_NE(closing, nullptr);
+    closing->WaitForData(50);  // its read is under way
+    closing.reset();
+  }
+  auto port = OpenWakeableWin32SerialPort(Env("ORVITEL_TEST_SILENT_COM"), 4800, nullptr, done);
+  ASSERT_NE(port, nullptr);
+  char bytes[64];
+  port->WaitForData(50);
+  EXPECT_EQ(port->Read(bytes, sizeof bytes), 0u);
+  EXPECT_EQ(WaitForSingleObject(done, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "a silent port's read under way must not show as done";
+
+  HANDLE peer =
+      CreateFileA(Env("ORVITEL_TEST_SILENT_PEER_COM").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(peer, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(peer, "$GP", 3, &written, nullptr);
+  std::string got;
+  TimeOnAnotherThread([&] {
+    while (got.size() < 3) {
+      port->WaitForData(kAnHour);
+      got.append(bytes, port->Read(bytes, sizeof bytes));
+    }
+  });
+  CloseHandle(peer);
+  EXPECT_EQ(got, "$GP");
+  port.reset();
+  EXPECT_NE(SetEvent(done), FALSE) << "the event is the caller's to close";
+  CloseHandle(done);
+}
+
 TEST_F(Win32PortWait, StopEndsTheReadersWaitOnASilentPort) {
   for (int32_t baud : {4800, -2}) {
     SCOPED_TRACE(baud);
