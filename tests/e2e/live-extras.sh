@@ -28,6 +28,7 @@ python=/usr/bin/python3  # Debian's, for which python3-gpxpy is installed
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-extras.XXXXXX")
 socat_pid="" feeder_pid="" orvitel_pid="" com_link="" run=""
 . "$here/e2e-lib.sh"
+. "$here/drive-lib.sh"
 
 cleanup() {
   local rc=$?
@@ -85,26 +86,10 @@ drive() {
   mkdir -p "$dir/track" "$dir/videos"
   # The program reads the settings file beside itself.
   cp "$program" "$dir/"
-  socat -d -d pty,raw,echo=0,link="$dir/gps" pty,raw,echo=0,link="$dir/feeder" 2>"$dir/socat.err" &
-  socat_pid=$!
-  wait_for 10 test -e "$dir/feeder" -a -e "$dir/gps" || fail "socat made no pty pair"
+  pty_pair "$dir"
   [ -z "$windows" ] || ln -sfn "$dir/gps" "$com_link"
   settings "$dir" "$3" 0
-  if [ -n "$windows" ]; then
-    (cd "$dir" && exec wine "$exe" 2>"$dir/orvitel.err") &
-  else
-    (cd "$dir" && exec "$exe" 2>"$dir/orvitel.err") &
-  fi
-  orvitel_pid=$!
-  wait_for 60 grep -qs "RmcTalkers=" "$dir/GpsLog.txt" || fail "the program did not start"
-  sleep 1
-  "$python" "$here/feed_capture.py" "$2" "$dir/feeder" >"$dir/fed.txt" &
-  feeder_pid=$!
-  wait "$feeder_pid" || fail "the feeder failed"
-  feeder_pid=""
-  sleep 2  # the last epoch's record
-  stop "$orvitel_pid"
-  orvitel_pid=""
+  record_drive "$dir" "$exe" "$2"
   stop "$socat_pid"
   socat_pid=""
   fed=$(cat "$dir/fed.txt")

@@ -22,6 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-positions.XXXXXX")
 socat_pid="" feeder_pid="" orvitel_pid="" com_link=""
 . "$here/e2e-lib.sh"
+. "$here/drive-lib.sh"
 
 cleanup() {
   local rc=$?
@@ -44,9 +45,7 @@ for tool in socat xmllint python3; do
   command -v $tool >/dev/null || fail "missing $tool: run scripts/setup.sh"
 done
 
-socat -d -d pty,raw,echo=0,link="$work/gps" pty,raw,echo=0,link="$work/feeder" 2>"$work/socat.err" &
-socat_pid=$!
-wait_for 10 test -e "$work/feeder" -a -e "$work/gps" || fail "socat made no pty pair"
+pty_pair "$work"
 
 mkdir "$work/track"
 cp "$program" "$work/"
@@ -71,24 +70,7 @@ settings() {
 }
 settings 0
 
-if [[ $program == *.exe ]]; then
-  (cd "$work" && exec wine "./$(basename "$exe")" 2>"$work/orvitel.err") &
-else
-  (cd "$work" && exec "$exe" 2>"$work/orvitel.err") &
-fi
-orvitel_pid=$!
-# The port is open once the program has logged its settings; a second more
-# for the reader to start reading.
-wait_for 60 grep -qs "RmcTalkers=" "$work/GpsLog.txt" || fail "the program did not start"
-sleep 1
-
-python3 "$here/feed_capture.py" "$capture" "$work/feeder" >"$work/fed.txt" &
-feeder_pid=$!
-wait "$feeder_pid" || fail "the feeder failed"
-feeder_pid=""
-sleep 2  # the last epoch's record
-stop "$orvitel_pid"
-orvitel_pid=""
+record_drive "$work" "./$(basename "$program")" "$capture"
 
 ls "$work/track/"*.gpsdat >/dev/null 2>&1 || fail "no day file after a drive of $(cat "$work/fed.txt") epochs"
 # A drive across local midnight has two day files; records are back to back
