@@ -1,6 +1,20 @@
 # What the live drives share: the built program recording a capture fed at
 # receiver pace through a pty. Sourced after e2e-lib.sh; the caller's
-# clean-up stops socat_pid, orvitel_pid and feeder_pid.
+# clean-up calls end_drive.
+socat_pid="" feeder_pid="" orvitel_pid="" com_link=""
+
+# end_drive STATUS DIR: stops what a drive started, removes the COM port's
+# link (com_link, under Wine), and for a failed run shows DIR's log and files.
+end_drive() {
+  stop "$orvitel_pid"
+  stop "$feeder_pid"
+  stop "$socat_pid"
+  if [ -n "$com_link" ] && [ -L "$com_link" ]; then rm -f "$com_link"; fi
+  if [ "$1" -ne 0 ] && [ "$1" -ne 77 ] && [ -n "$2" ]; then
+    echo "--- log of $2"; iconv -f CP1251 -t UTF-8 "$2/GpsLog.txt" 2>/dev/null || true
+    echo "--- files"; ls -la "$2" "$2/track" 2>/dev/null || true
+  fi
+}
 
 # pty_pair DIR: a pty pair, DIR/gps (the program's port) and DIR/feeder.
 pty_pair() {

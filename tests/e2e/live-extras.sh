@@ -26,20 +26,13 @@ runner=("${@:8}")
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Debian's, for which python3-gpxpy is installed
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-extras.XXXXXX")
-socat_pid="" feeder_pid="" orvitel_pid="" com_link="" run=""
+run=""
 . "$here/e2e-lib.sh"
 . "$here/drive-lib.sh"
 
 cleanup() {
   local rc=$?
-  stop "$orvitel_pid"
-  stop "$feeder_pid"
-  stop "$socat_pid"
-  if [ -n "$com_link" ] && [ -L "$com_link" ]; then rm -f "$com_link"; fi
-  if [ $rc -ne 0 ] && [ $rc -ne 77 ] && [ -n "$run" ]; then
-    echo "--- log of $run"; iconv -f CP1251 -t UTF-8 "$work/$run/GpsLog.txt" 2>/dev/null || true
-    echo "--- files"; ls -la "$work/$run" "$work/$run/track" 2>/dev/null || true
-  fi
+  end_drive $rc "${run:+$work/$run}"
   rm -rf "$work"
   exit $rc
 }

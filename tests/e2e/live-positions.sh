@@ -20,20 +20,12 @@ schema=$6
 runner=("${@:7}")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvitel-positions.XXXXXX")
-socat_pid="" feeder_pid="" orvitel_pid="" com_link=""
 . "$here/e2e-lib.sh"
 . "$here/drive-lib.sh"
 
 cleanup() {
   local rc=$?
-  stop "$orvitel_pid"
-  stop "$feeder_pid"
-  stop "$socat_pid"
-  if [ -n "$com_link" ] && [ -L "$com_link" ]; then rm -f "$com_link"; fi
-  if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
-    echo "--- log"; iconv -f CP1251 -t UTF-8 "$work/GpsLog.txt" 2>/dev/null || true
-    echo "--- files"; ls -la "$work" "$work/track" 2>/dev/null || true
-  fi
+  end_drive $rc "$work"
   rm -rf "$work"
   exit $rc
 }
