@@ -305,26 +305,22 @@ void TComPortThread::ParseRMC(const std::string& sentence) {
   if (FObserver) FObserver->SentenceParsed(sentence, outcome);
 }
 
+void TComPortThread::ParseGGA(const std::string& sentence) { TakeExtras(sentence, ParseGga, true); }
+
+// GNS has no quality digit: the one a GGA gave keeps aging.
+void TComPortThread::ParseGNS(const std::string& sentence) {
+  TakeExtras(sentence, ParseGns, false);
+}
+
 // Neither touches the fix or the status: these values only go beside them.
-void TComPortThread::ParseGGA(const std::string& sentence) {
+void TComPortThread::TakeExtras(const std::string& sentence, ExtrasParser parse, bool withQuality) {
   try {
-    if (const std::optional<GgaValues> values = ParseGga(sentence)) {
+    if (const std::optional<GgaValues> values = parse(sentence)) {
       std::lock_guard<std::mutex> guard(FLock);
-      CommitGga(*values, true, FPlatform.GetTickCount(), FGga);
+      CommitGga(*values, withQuality, FPlatform.GetTickCount(), FGga);
     }
   } catch (...) {
     // Memory exhaustion only, as for the RMC.
-  }
-  if (FObserver) FObserver->ExtrasParsed(sentence);
-}
-
-void TComPortThread::ParseGNS(const std::string& sentence) {
-  try {
-    if (const std::optional<GgaValues> values = ParseGns(sentence)) {
-      std::lock_guard<std::mutex> guard(FLock);
-      CommitGga(*values, false, FPlatform.GetTickCount(), FGga);
-    }
-  } catch (...) {
   }
   if (FObserver) FObserver->ExtrasParsed(sentence);
 }

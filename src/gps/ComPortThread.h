@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,8 @@ class TComPortThread : private IFramingSink {
   // The satellites, HDOP, altitude and (GGA only) quality; never throw.
   void ParseGGA(const std::string& sentence);
   void ParseGNS(const std::string& sentence);
+  using ExtrasParser = std::optional<GgaValues> (*)(const std::string& sentence);
+  void TakeExtras(const std::string& sentence, ExtrasParser parse, bool withQuality);
 
   // The read loop, also usable one pass at a time from a test's own thread
   // (with the thread never resumed): BeginExecute once, then ExecuteStep.
