@@ -175,11 +175,17 @@ class WineHome(s.Home):
 
     # --- what the process holds -------------------------------------------
     def probe(self):
-        """{handles, gdi, user, windows, private} of orvitel.exe; None for
-        a count the system cannot give; {} when no single such process runs."""
+        """{handles, gdi, user, windows, private} of orvitel.exe, and its
+        handles by type as {name: count}; None for what the system cannot
+        give; {} when no single such process runs."""
         run = wine([self.probe_exe, "orvitel.exe"])
         fields = dict(f.split("=", 1) for f in run.stdout.decode().split() if "=" in f)
-        return {k: (None if v == "-" else int(v)) for k, v in fields.items() if k != "pid"}
+        types = fields.pop("types", "-")
+        counts = {k: (None if v == "-" else int(v)) for k, v in fields.items() if k != "pid"}
+        if counts:
+            counts["types"] = None if types == "-" else {
+                name: int(n) for name, n in (t.rsplit(":", 1) for t in types.split(","))}
+        return counts
 
 
 def wait_probe(home, seconds=10):
