@@ -26,18 +26,23 @@ bool TOrvitel::SendCopyData(WindowHandle target, uintptr_t kind, const std::stri
   return delivered;
 }
 
-// While one of our texts is out, a text that comes to us may be another
-// instance's answer to it: answering that would only make that instance's
-// answer come back once more (or, between two answers, without end).
 bool TOrvitel::SendText(WindowHandle target, const std::string& text) {
-  const bool outer = FSendingText;
-  FSendingText = true;
+  return SendCopyData(target, kCopyDataText, text);
+}
+
+// While our answer is out, a text that comes to us may be the answer of
+// another instance that took ours as a request: answering it would send
+// answers back and forth without end. A request that crosses one of our Say
+// texts is answered: Kestrovan may well ask while a Say is on its way to it,
+// and another instance answering our Say is stopped one step later, by its
+// own answer being out.
+void TOrvitel::AnswerRequest(WindowHandle requester, const std::string& text) {
+  FAnsweringRequest = true;
   try {
-    const bool delivered = SendCopyData(target, kCopyDataText, text);
-    FSendingText = outer;
-    return delivered;
+    SendText(requester, text);
+    FAnsweringRequest = false;
   } catch (...) {
-    FSendingText = outer;
+    FAnsweringRequest = false;
     throw;
   }
 }
@@ -64,10 +69,10 @@ void TOrvitel::WMCopyData(WindowHandle sender, uintptr_t kind, const std::string
   if (Lifecycle.FDestroyed) return;
   if (kind == kCopyDataText) {
     // Our own reply would come back to us as a new request, again and again;
-    // a request that arrives while a text of ours is out is not answered
-    // (see SendText).
-    if (sender == FPlatform.MainWindow() || FSendingText) return;
-    SendText(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()).Text);
+    // a request that arrives while our answer is out is not answered (see
+    // AnswerRequest).
+    if (sender == FPlatform.MainWindow() || FAnsweringRequest) return;
+    AnswerRequest(sender, ExpandTemplate(Publishing.FGpsData.get(), payload, FPlatform.Now()).Text);
     return;
   }
   if (kind != kCopyDataCommand) return;

@@ -183,10 +183,12 @@ class TOrvitel {
   void PublishTexts(TDateTime now);
   // A custom text's value as it is kept: cut to what an expansion can show.
   std::string KeptCustomText(int32_t index, std::string_view value);
+  // Sends the answer to a request, which no text may be answered inside.
+  void AnswerRequest(WindowHandle requester, const std::string& text);
 
   RegionalSettings FRegional;
   std::vector<std::string> FArguments;
-  bool FSendingText = false;  // inside the send of a text: a Say or an answer
+  bool FAnsweringRequest = false;  // inside the send of an answer to a request
 };
 
 }  // namespace orvitel

@@ -140,31 +140,51 @@ TEST_F(KestrovanExchange, ARequestArrivingDuringOurAnswerIsNotAnswered) {
   EXPECT_EQ(platform.Sent.size(), 2u);
 }
 
-// Another instance whose "Kestrovan" is our window answers each of our Say
-// texts; its answer must not be answered in turn (a third send deep), while
-// its commands still reach the later slots of the tick.
-TEST_F(KestrovanExchange, AnAnswerToOurSayIsNotAnswered) {
+// Kestrovan may ask while one of our Say texts is on its way to it: the
+// request is answered inside that send, and its commands reach the later
+// slots of the tick.
+TEST_F(KestrovanExchange, ARequestCrossingOurSayIsAnsweredInsideIt) {
   StartReader();
   form->Settings.FTexts[1] = "one";
   form->Settings.FTexts[2] = "%QustomText1%";
+  std::vector<std::string> inside;
+  platform.OnSend = [&](const SentCopyData& sent) {
+    if (sent.Target == kRequester) inside.push_back(sent.Payload);
+    if (sent.Target != kKestrovanWindow || sent.Payload != "Say1one") return;
+    form->WMCopyData(kRequester, 1, "asked %QustomText1%");
+    form->WMCopyData(kKestrovanWindow, 2, "QustomText1=set");
+  };
+  Tick();
+  EXPECT_EQ(inside, (std::vector<std::string>{"asked "}));
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1one", "Say2set"}));
+}
+
+// Another instance whose "Kestrovan" is our window answers each of our Say
+// texts. We answer its answer, once: it is inside its own answer then and
+// leaves ours unanswered, so the exchange ends there.
+TEST_F(KestrovanExchange, AnotherInstanceAnsweringOurSayStopsAtItsOwnAnswer) {
+  StartReader();
+  form->Settings.FTexts[1] = "one";
+  bool otherAnswering = false;
   int depth = 0, deepest = 0;
   platform.OnSend = [&](const SentCopyData& sent) {
     if (sent.Target != kKestrovanWindow) return;
     const SentCopyData copy = sent;
     deepest = std::max(deepest, ++depth);
-    if (copy.Payload == "Say1one") {
+    if (!otherAnswering) {
+      otherAnswering = true;
       form->WMCopyData(kKestrovanWindow, 1, copy.Payload);  // its answer
-      form->WMCopyData(kKestrovanWindow, 2, "QustomText1=set");
+      otherAnswering = false;
     }
     --depth;
   };
   Tick();
-  EXPECT_EQ(deepest, 1);
-  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1one", "Say2set"}));
+  EXPECT_EQ(deepest, 2);
+  EXPECT_EQ(Says(), (std::vector<std::string>{"Say1one", "Say1one"}));
   // Outside our sends its requests are answered as before.
   platform.OnSend = nullptr;
-  form->WMCopyData(kKestrovanWindow, 1, "%QustomText1%");
-  EXPECT_EQ(Says().back(), "set");
+  form->WMCopyData(kKestrovanWindow, 1, "%GpsStatus%x");
+  EXPECT_EQ(Says().size(), 3u);
 }
 
 TEST_F(KestrovanExchange, CustomTextChangesTheFirstEntryOfItsNumber) {

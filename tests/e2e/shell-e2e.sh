@@ -176,6 +176,14 @@ grep -B1 "^done $seq " "$work/peer.log" | head -n 1 |
   grep -q '^recv kind=1 from=orvitel size=[0-9]* data=Now [0-9][0-9.,]* km/h$' ||
   fail "no reply right inside the request"
 
+step "a request sent while a Say text is on its way is answered inside it"
+# Kestrovan may ask while one of the program's texts waits for it to take it.
+expect_peer 1 request-on Say2 'Inside %Speed% km/h'
+wait_for 30 grep -qs '^request-inside Say2' "$work/peer.log" || fail "no Say2 text to ask inside"
+grep -B1 '^request-inside Say2' "$work/peer.log" | head -n 1 |
+  grep -q '^recv kind=1 from=orvitel size=[0-9]* data=Inside [0-9][0-9.,]* km/h$' ||
+  fail "a request crossing a Say text went unanswered"
+
 step "the day's track file grows while the fix is fresh"
 ls "$work/run/track/"*.gpsdat >/dev/null 2>&1 || fail "no track file"
 record=63  # a record without custom texts

@@ -2,9 +2,11 @@
 // fake platforms so that a send is handled by the other form at once, as a
 // sent message is. The input is a series of copy-data messages (which form,
 // kind, sender, payload) handed to the forms, then both forms tick twice.
-// Throughout: sends nest at most two deep, no text sent is longer than an
-// expansion's cap (with "Say" and the slot in front), and the two logs grow
-// at most a constant times the input. The input chooses the forms' cut, so
+// Throughout: sends nest at most three deep (a Say, the other form's answer
+// to it, and our answer to that, which the other leaves unanswered while its
+// own answer is out), no text sent is longer than an expansion's cap (with
+// "Say" and the slot in front), and the two logs grow at most a constant
+// times the input. The input chooses the forms' cut, so
 // that cut texts come from short inputs rather than 64 KiB expansions.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The record may move while the handler sends on.
     const SentCopyData copy = sent;
     ++depth;
-    Require(depth <= 2, "sends nest at most two deep");
+    Require(depth <= 3, "sends nest at most three deep");
     to->WMCopyData(copy.Sender, copy.Kind, copy.Payload);
     --depth;
   };

@@ -10,13 +10,16 @@
 //        bytes, with "..." appended)
 //   done SEQ COMMAND... -> RESULT        (SEQ counts command lines from 1)
 //   end-session SAY -> RESULT            (see "end-session-on" below)
+//   request-inside SAY -> RESULT         (see "request-on" below)
 // ESCAPED keeps printable ASCII and writes every other byte, and the
 // backslash, as \xNN. Commands use the same escapes; see RunCommand.
 // Two commands change how a text from Orvitel is taken: "slow MS" makes the
 // window take MS milliseconds over each (0: at once again), and
 // "end-session-on PREFIX" makes it end the session, once, from inside its
 // handling of the next text that starts with PREFIX, as Windows can while
-// Orvitel waits for that send.
+// Orvitel waits for that send. "request-on PREFIX TEMPLATE" makes it send
+// the request TEMPLATE, once, from inside its handling of the next text that
+// starts with PREFIX: a request that crosses a text of Orvitel's.
 
 // clang-format off
 #include <windows.h>
@@ -46,6 +49,8 @@ int gSequence = 0;
 HWND gWindow = nullptr;
 DWORD gSlowMs = 0;
 std::string gEndSessionOn;  // empty: not armed
+std::string gRequestOn;     // empty: not armed
+std::string gRequestInside;
 
 std::string Escape(const char* data, size_t size) {
   std::string out;
@@ -180,6 +185,15 @@ std::string RunCommand(const std::string& line) {
     gEndSessionOn = Unescape(rest);
     return gEndSessionOn.empty() ? "0" : "1";
   }
+  if (name == "request-on") {
+    std::istringstream args(rest);
+    std::string prefix;
+    args >> prefix;
+    std::getline(args >> std::ws, gRequestInside);
+    gRequestOn = Unescape(prefix);
+    gRequestInside = Unescape(gRequestInside);
+    return gRequestOn.empty() ? "0" : "1";
+  }
   if (name == "query-end-session") return Send(Orvitel(), WM_QUERYENDSESSION, 0, 0);
   if (name == "end-session")  // end-session 1|0: the session ends, or goes on
     return Send(Orvitel(), WM_ENDSESSION, std::stoull(rest, nullptr, 0), 0);
@@ -251,6 +265,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         gEndSessionOn.clear();
         Log("end-session " + Escape(text.data(), text.size()) + " -> " +
             Send(Orvitel(), WM_ENDSESSION, TRUE, 0));
+      }
+      if (!gRequestOn.empty() && text.rfind(gRequestOn, 0) == 0) {
+        gRequestOn.clear();
+        Log("request-inside " + Escape(text.data(), text.size()) + " -> " +
+            SendCopyData(1, reinterpret_cast<WPARAM>(gWindow), gRequestInside));
       }
       if (gSlowMs != 0) Sleep(gSlowMs);
       return 0;

@@ -17,8 +17,7 @@ shorter one): the handle count, the windows and, where the system gives
 them, the GDI and USER object counts do not change; private bytes stay
 within 300 KB. The texts the window receives follow the status, the day
 file loads whole and holds only records with the fix. Every request is
-answered, but for those that come while a text of the program's is out,
-which it leaves unanswered by design.
+answered, also one that crosses a text the program is sending.
 """
 
 import os
@@ -116,9 +115,11 @@ def summary(samples, warm_up):
             parts.append("%s not given by the system" % key)
         else:
             parts.append("%s %d..%d" % (key, min(values), max(values)))
-    return "%d samples after %d s: %s (first sample: %s)" % (
+    types = samples[-1].get("types")
+    return "%d samples after %d s: %s (first sample: %s; handles by type at the end: %s)" % (
         len(steady), warm_up, ", ".join(parts),
-        " ".join("%s=%s" % (k, samples[0].get(k)) for k in FLAT + ("private",)))
+        " ".join("%s=%s" % (k, samples[0].get(k)) for k in FLAT + ("private",)),
+        ", ".join("%s %d" % t for t in sorted(types.items())) if types else "not given")
 
 
 def check(home, rx, day, samples, warm_up, peer_lines, sent):
@@ -131,8 +132,9 @@ def check(home, rx, day, samples, warm_up, peer_lines, sent):
     for key in FLAT:
         values = [x[key] for x in steady if x.get(key) is not None]
         if values and max(values) != min(values):
-            s.fail(NAME, "%s from %d to %d after the first %d s: %s" %
-                   (key, min(values), max(values), warm_up, [x[key] for x in samples]))
+            s.fail(NAME, "%s from %d to %d after the first %d s: %s%s" %
+                   (key, min(values), max(values), warm_up, [x[key] for x in samples],
+                    type_changes(steady) if key == "handles" else ""))
     private = [x["private"] for x in steady if x.get("private") is not None]
     if private and max(private) - min(private) > PRIVATE_SPREAD:
         s.fail(NAME, "private bytes from %d to %d after the first %d s" %
@@ -151,32 +153,50 @@ def check(home, rx, day, samples, warm_up, peer_lines, sent):
     if changes < len(rx.fed) // FLICKER // 2:
         s.fail(NAME, "the status text changed %d times for %d sentences: %s" %
                (changes, len(rx.fed), sorted(set(status_texts))))
-    answers, crossed, lost = requests_answered(peer_lines)
-    if lost or answers + crossed != sent:
-        s.fail(NAME, "%d of %d requests neither answered nor crossed by a text: %s" %
-               (sent - answers - crossed, sent, lost[:5]))
-    print("  %d records; %d requests answered, %d not as they came while a text of the "
-          "program's was out; the status text changed %d times (%s)" %
-          (len(records), answers, crossed, changes, ", ".join(sorted(set(status_texts)))))
+    answers, lost = requests_answered(peer_lines)
+    if lost or answers != sent:
+        s.fail(NAME, "%d of %d requests not answered: %s%s" %
+               (sent - answers, sent, lost[:5], unanswered_sends(home)))
+    print("  %d records; %d requests, all answered; the status text changed %d times (%s)" %
+          (len(records), answers, changes, ", ".join(sorted(set(status_texts)))))
+
+
+def unanswered_sends(home):
+    """What the program's log says of sends the capture window did not take
+    in time: an answer lost that way was lost by the window, not by us."""
+    failed = [l for l in home.log() if "не отвечает" in l]
+    return ("; the program logged sends that timed out: %s" % failed[:5] if failed
+            else "; the program logged no send that timed out")
+
+
+def type_changes(samples):
+    """Where the handles by type moved between samples, to name what a
+    changed count holds."""
+    moves = []
+    for a, b in zip(samples, samples[1:]):
+        if a.get("types") is None or b.get("types") is None:
+            continue
+        moved = ["%s %d->%d" % (t, a["types"].get(t, 0), b["types"].get(t, 0))
+                 for t in sorted(set(a["types"]) | set(b["types"]))
+                 if a["types"].get(t, 0) != b["types"].get(t, 0)]
+        if moved:
+            moves.append("at %d s %s" % (b["at"], ", ".join(moved)))
+    return "; handles by type: " + ("; ".join(moves) if moves else "no type moved")
 
 
 def requests_answered(peer_lines):
     """Each answer comes back inside its request, numbered as the request
-    was. The program leaves a request unanswered when it comes while a text
-    of its own is out (the answer could be another instance's, looping);
-    the capture window then got that text during its request."""
-    answers, crossed, lost, since = 0, 0, [], []
+    was: the requests answered, and the done lines of those that were not."""
+    answers, lost, since = 0, [], []
     for line in peer_lines:
         if line.startswith("done ") and " request " in line:
             number = line.split(" -> ")[0].rsplit(" ", 1)[1]
             if any(" data=Now " in l and l.rsplit(" ", 1)[1] == number for l in since):
                 answers += 1
-            elif any(" from=orvitel " in l and " data=Say" in l for l in since):
-                crossed += 1
             else:
                 lost.append(line)
         since = [] if line.startswith("done ") else since + [line]
-    return answers, crossed, lost
+    return answers, lost
 
 
 if __name__ == "__main__":
