@@ -4,18 +4,13 @@
 #include <string>
 
 #include "ReaderFixture.h"
+#include "TestDates.h"
 #include "gps/NmeaFields.h"
 #include "gps/RmcParser.h"
 #include "gps/WeekRollover.h"
 
 namespace orvitel::testing {
 namespace {
-
-TDateTime Day(int year, int month, int day) {
-  TDateTime value = 0;
-  EXPECT_TRUE(TryEncodeDate(year, month, day, value));
-  return value;
-}
 
 // An RMC sentence whose date field is as given, with its checksum.
 std::string RmcOn(const std::string& ddmmyy) {

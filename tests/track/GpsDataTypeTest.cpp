@@ -87,15 +87,22 @@ TEST(GpsRecord, RoundTripKeepsEveryBitAndTheTextOrder) {
   EXPECT_EQ(file.Position(), file.Size());
 }
 
-TEST(GpsRecord, RecordBytesAreTheDocumentedLayout) {
-  TempDir dir;
+// The record of the layout tests; its sample's bytes are SampleBytes(45429.5,
+// 45429.375, 2.5, 90, status, -0.125).
+TGpsDataType LayoutRecord(uint8_t status) {
   TGpsDataType r;
   r.LocalTime = 45429.5;
   r.Sample.GpsTime = 45429.375;
   r.Sample.Speed = 2.5;
   r.Sample.Course = 90;
-  r.Sample.Status = 3;
+  r.Sample.Status = status;
   r.TzBias = -0.125;
+  return r;
+}
+
+TEST(GpsRecord, RecordBytesAreTheDocumentedLayout) {
+  TempDir dir;
+  TGpsDataType r = LayoutRecord(3);
   const std::string sample = SampleBytes(45429.5, 45429.375, 2.5, 90, 3, -0.125);
   const std::string zeros(20, '\0');
 
@@ -116,13 +123,7 @@ TEST(GpsRecord, RecordBytesAreTheDocumentedLayout) {
 // version 4: the version-3 layout with a block after the spare fields.
 TEST(GpsRecord, ExtrasMakeAVersion4RecordOfTheDocumentedLayout) {
   TempDir dir;
-  TGpsDataType r;
-  r.LocalTime = 45429.5;
-  r.Sample.GpsTime = 45429.375;
-  r.Sample.Speed = 2.5;
-  r.Sample.Course = 90;
-  r.Sample.Status = 4;
-  r.TzBias = -0.125;
+  TGpsDataType r = LayoutRecord(4);
   r.Sample.Satellites = 9;
   r.Sample.Hdop = 0.88;
   r.Sample.Altitude = -12.5;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestDates.h"
 #include "core/Cp1251.h"
 #include "core/Paths.h"
 #include "track/BinaryFile.h"
@@ -25,13 +26,8 @@
 namespace orvitel {
 namespace {
 
+using testing::Day;
 using testing::TempDir;
-
-TDateTime Day(int year, int month, int day) {
-  TDateTime value = 0;
-  EXPECT_TRUE(TryEncodeDate(year, month, day, value));
-  return value;
-}
 
 TDateTime At(TDateTime day, int hour, int minute, int second, int ms = 0) {
   return day + ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + ms) / 86400000.0;

@@ -11,15 +11,10 @@
 
 #include "NmeaCapture.h"
 #include "NmeaDecoder.h"
+#include "TestDates.h"
 
 namespace orvitel::testing {
 namespace {
-
-TDateTime Day(int year, int month, int day) {
-  TDateTime value = 0;
-  EXPECT_TRUE(TryEncodeDate(year, month, day, value));
-  return value;
-}
 
 std::string ReadCapture(const std::string& name) {
   std::ifstream in(std::string(ORVITEL_TEST_DATA) + "/nmea/" + name, std::ios::binary);
