@@ -138,18 +138,29 @@ def show(title, result):
         cpu, wakes), flush=True)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
+def side_by_side_arguments(description, window, more=()):
+    """The command line of a script that runs both programs as Sides (this
+    one and wine_trace.py): the window, the warm-up, the folder of the
+    prefixes, which is made, and the two programs; `more` adds the script's
+    own options, as (flags, keywords) pairs."""
+    parser = argparse.ArgumentParser(description=description,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--window", type=float, default=20.0)
-    parser.add_argument("--rounds", type=int, default=4)
+    parser.add_argument("--window", type=float, default=window)
     parser.add_argument("--warmup", type=float, default=15.0)
+    for flags, keywords in more:
+        parser.add_argument(*flags, **keywords)
     parser.add_argument("--prefixes", default=os.path.join(tempfile.gettempdir(),
                                                            "orvitel-wine-bench"))
     parser.add_argument("orvitel")
     parser.add_argument("reference")
     args = parser.parse_args()
     os.makedirs(args.prefixes, exist_ok=True)
+    return args
+
+
+def main():
+    args = side_by_side_arguments(__doc__, 20.0,
+                                  [(("--rounds",), {"type": int, "default": 4})])
     work = tempfile.mkdtemp(prefix="orvitel-wine-bench-")
     sides, feeder = {}, None
     try:

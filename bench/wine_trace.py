@@ -14,7 +14,6 @@ thread and type, for each program, and the difference by type. --pace
 feeds the ptys at receiver pace instead of leaving them silent. Tracing
 slows the server: the counts hold, the CPU does not.
 """
-import argparse
 import collections
 import os
 import re
@@ -26,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from wine_benchmark import Side  # noqa: E402
+from wine_benchmark import Side, side_by_side_arguments  # noqa: E402
 
 # "0024: get_message( flags=..." : a request from client thread 0x24.
 REQUEST = re.compile(r"^([0-9a-f]{4,}): ([a-z_]+)\(")
@@ -85,18 +84,9 @@ def trace(name, exe, args, work):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--window", type=float, default=10.0)
-    parser.add_argument("--warmup", type=float, default=15.0)
-    parser.add_argument("--pace", action="store_true")
-    parser.add_argument("--keep", help="a folder to keep the servers' traces in")
-    parser.add_argument("--prefixes", default=os.path.join(tempfile.gettempdir(),
-                                                           "orvitel-wine-bench"))
-    parser.add_argument("orvitel")
-    parser.add_argument("reference")
-    args = parser.parse_args()
-    os.makedirs(args.prefixes, exist_ok=True)
+    args = side_by_side_arguments(__doc__, 10.0, [
+        (("--pace",), {"action": "store_true"}),
+        (("--keep",), {"help": "a folder to keep the servers' traces in"})])
     work = tempfile.mkdtemp(prefix="orvitel-wine-trace-")
     totals = {}
     try:
